@@ -1,0 +1,147 @@
+// The seam between the programs and the handheld's platform: every type, constant
+// and call the programs use, with the platform's names and numeric values, and
+// nothing else. platform/ implements it on Linux against tavro-device.
+//
+// Text is UTF-16 (WCHAR is char16_t, literals are u"..."). A window handle is a
+// number handed out by the device and means the same window in every process;
+// menus, icons, files and resources are handles local to the process.
+#ifndef TAVRO_PLATFORM_H
+#define TAVRO_PLATFORM_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform_defs.h"
+
+#define WINAPI
+#define CALLBACK
+#define APIENTRY
+
+typedef int BOOL;
+typedef unsigned char BYTE;
+typedef uint16_t WORD;
+typedef uint32_t DWORD;
+typedef int32_t LONG;
+typedef unsigned int UINT;
+typedef int INT;
+typedef char16_t WCHAR;
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
+typedef void* LPVOID;
+typedef const void* LPCVOID;
+typedef DWORD* LPDWORD;
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
+typedef intptr_t INT_PTR;
+typedef uintptr_t UINT_PTR;
+
+#ifndef TRUE
+#define TRUE 1
+#define FALSE 0
+#endif
+
+struct HWND__;
+struct HINSTANCE__;
+struct HICON__;
+struct HMENU__;
+struct HRSRC__;
+typedef HWND__* HWND;
+typedef HINSTANCE__* HINSTANCE;
+typedef HICON__* HICON;
+typedef HMENU__* HMENU;
+typedef HRSRC__* HRSRC;
+typedef void* HANDLE;
+typedef void* HGLOBAL;
+
+#define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
+
+#define MAKEINTRESOURCEW(i) ((LPWSTR)(uintptr_t)(WORD)(i))
+#define IS_INTRESOURCE(p) ((((uintptr_t)(p)) >> 16) == 0)
+#define RT_ICON MAKEINTRESOURCEW(3)
+#define RT_DIALOG MAKEINTRESOURCEW(5)
+#define RT_GROUP_ICON MAKEINTRESOURCEW(14)
+
+#define LOWORD(l) ((WORD)(((uintptr_t)(l)) & 0xFFFF))
+#define HIWORD(l) ((WORD)((((uintptr_t)(l)) >> 16) & 0xFFFF))
+#define MAKEWPARAM(l, h) ((WPARAM)(DWORD)(((WORD)(l)) | ((DWORD)(WORD)(h) << 16)))
+
+typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+
+struct RECT {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+};
+
+struct POINT {
+  LONG x;
+  LONG y;
+};
+
+struct SECURITY_ATTRIBUTES;
+typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+struct OVERLAPPED;
+typedef OVERLAPPED* LPOVERLAPPED;
+
+// The header of a dialog template as it stands in a resource; the program only
+// passes a pointer to it, the dialog manager reads the binary layout itself.
+struct DLGTEMPLATE;
+typedef const DLGTEMPLATE* LPCDLGTEMPLATEW;
+
+// Windows.
+HWND FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName);
+BOOL SetWindowTextW(HWND hWnd, LPCWSTR lpString);
+int GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount);
+BOOL ShowWindow(HWND hWnd, int nCmdShow);
+BOOL IsWindowVisible(HWND hWnd);
+BOOL IsWindow(HWND hWnd);
+BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint);
+BOOL EnableWindow(HWND hWnd, BOOL bEnable);
+BOOL IsWindowEnabled(HWND hWnd);
+BOOL DestroyWindow(HWND hWnd);
+int GetSystemMetrics(int nIndex);
+
+// Messages.
+LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+
+// Dialogs and their controls.
+INT_PTR DialogBoxIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW hDialogTemplate,
+                                HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
+BOOL EndDialog(HWND hDlg, INT_PTR nResult);
+HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
+BOOL SetDlgItemTextW(HWND hDlg, int nIDDlgItem, LPCWSTR lpString);
+UINT GetDlgItemTextW(HWND hDlg, int nIDDlgItem, LPWSTR lpString, int cchMax);
+LRESULT SendDlgItemMessageW(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam);
+
+// Files, on the device's file system ("\windows\tavro.tavro").
+HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                   LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
+                   DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
+BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
+              LPDWORD lpNumberOfBytesRead, LPOVERLAPPED lpOverlapped);
+BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
+               LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped);
+BOOL CloseHandle(HANDLE hObject);
+BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags);
+BOOL DeleteFileW(LPCWSTR lpFileName);
+DWORD GetLastError();
+
+// Resources of the program itself.
+HRSRC FindResourceW(HINSTANCE hModule, LPCWSTR lpName, LPCWSTR lpType);
+HGLOBAL LoadResource(HINSTANCE hModule, HRSRC hResInfo);
+DWORD SizeofResource(HINSTANCE hModule, HRSRC hResInfo);
+LPVOID LockResource(HGLOBAL hResData);
+
+// Strings.
+int lstrlenW(LPCWSTR lpString);
+LPWSTR lstrcpynW(LPWSTR lpString1, LPCWSTR lpString2, int iMaxLength);
+int lstrcmpW(LPCWSTR lpString1, LPCWSTR lpString2);
+
+// Every program provides its entry point; the platform's main calls it with the
+// command line (the arguments joined by single blanks) and exits with its result.
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nShowCmd);
+
+#endif

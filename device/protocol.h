@@ -1,0 +1,285 @@
+// Every message between a program and tavro-device, with its fields.
+//
+// A connection is a Unix-domain stream socket. Each frame is a FrameHeader followed
+// by `size` bytes: the fixed fields of the message's struct, then its tail, the
+// variable part (UTF-16LE text, or UTF-8 for the control interface). Integers are
+// little-endian; window handles are the device's 32-bit window numbers.
+//
+// A program opens with Hello, then makes requests. Each request is answered by one
+// Reply, with two exceptions that wait: GetMessage is answered by one Deliver, and a
+// SendMessage to another program's window by a Reply once that window has handled
+// it. While a program waits in either, the device may hand it Deliver frames of sent
+// messages (token != 0), which it handles and answers with DeliverReply before it
+// goes on waiting; posted messages (token 0) reach it only through GetMessage.
+//
+// A control client (tavro-device ctl) opens with ControlRequest instead and is
+// answered by ControlOutput frames and one ControlDone.
+//
+// Anything else (an unknown kind, a frame of the wrong size, a request while the
+// program should be waiting, a reply to a message it was not handed) is
+// misbehaviour: the device drops that connection and carries on.
+#ifndef TAVRO_DEVICE_PROTOCOL_H
+#define TAVRO_DEVICE_PROTOCOL_H
+
+#include <cstdint>
+#include <type_traits>
+
+namespace proto {
+
+inline constexpr uint32_t kVersion = 1;
+// The largest frame a program may send; texts are short, templates are parsed locally.
+inline constexpr uint32_t kMaxProgramFrame = 64 * 1024;
+// The largest frame the device sends (journal pages for the control interface).
+inline constexpr uint32_t kMaxDeviceFrame = 1024 * 1024;
+
+struct FrameHeader {
+  uint32_t size;  // bytes after the header
+  uint16_t kind;  // Kind
+  uint16_t reserved;
+};
+static_assert(sizeof(FrameHeader) == 8);
+
+// X(name, number, direction): every message, one a line.
+//   P>D program to device, D>P device to program, C>D / D>C the control interface.
+#define TAVRO_MESSAGES(X)              \
+  X(Hello, 1, "P>D")                   \
+  X(Reply, 2, "D>P")                   \
+  X(FindWindow, 3, "P>D")              \
+  X(CreateWindow, 4, "P>D")            \
+  X(DestroyWindow, 5, "P>D")           \
+  X(SetWindowText, 6, "P>D")           \
+  X(GetWindowText, 7, "P>D")           \
+  X(ShowWindow, 8, "P>D")              \
+  X(IsWindowVisible, 9, "P>D")         \
+  X(MoveWindow, 10, "P>D")             \
+  X(EnableWindow, 11, "P>D")           \
+  X(GetDlgItem, 12, "P>D")             \
+  X(GetSystemMetrics, 13, "P>D")       \
+  X(PostMessage, 14, "P>D")            \
+  X(SendMessage, 15, "P>D")            \
+  X(GetMessage, 16, "P>D")             \
+  X(Deliver, 17, "D>P")                \
+  X(DeliverReply, 18, "P>D")           \
+  X(OpenFile, 19, "P>D")               \
+  X(MoveFile, 20, "P>D")               \
+  X(DeleteFile, 21, "P>D")             \
+  X(WindowInfo, 22, "P>D")             \
+  X(ControlRequest, 100, "C>D")        \
+  X(ControlOutput, 101, "D>C")         \
+  X(ControlDone, 102, "D>C")
+
+enum class Kind : uint16_t {
+#define TAVRO_KIND(name, number, direction) name = number,
+  TAVRO_MESSAGES(TAVRO_KIND)
+#undef TAVRO_KIND
+};
+
+// Kinds of window, as CreateWindow names them and `state` shows them.
+enum class WindowKind : uint32_t {
+  Window = 0,     // a top-level window of a program
+  Dialog = 1,     // a dialog run by the dialog manager
+  Button = 2,     // push button, check box, radio button, group box (by style)
+  Edit = 3,
+  Static = 4,
+  ListBox = 5,
+  ScrollBar = 6,
+  ComboBox = 7,
+  Custom = 8,     // a control of a class the device does not draw
+};
+
+// Opens a program's connection. Tail: the program's name (UTF-16), a NUL, and its
+// command line (UTF-16). The device takes the process id from the socket itself.
+struct Hello {
+  static constexpr Kind kind = Kind::Hello;
+  uint32_t version;  // kVersion
+};
+
+// The answer to a request. `value` is the call's result (a window number, a BOOL,
+// a count); `error` the platform's error code when the call failed. Tail: text the
+// call returns (GetWindowText, WM_GETTEXT). An OpenFile reply carries the open file
+// descriptor as SCM_RIGHTS data when `value` is 1.
+struct Reply {
+  static constexpr Kind kind = Kind::Reply;
+  int64_t value;
+  uint32_t error;
+  uint32_t reserved;
+};
+
+// FindWindowW(NULL, text): a top-level window whose whole text equals the tail.
+// Reply value: the window, or 0.
+struct FindWindow {
+  static constexpr Kind kind = Kind::FindWindow;
+};
+
+// Creates a window owned by the caller. Tail: its text. Position and size are in
+// pixels, relative to the parent's client area for a child. Reply value: the window.
+struct CreateWindow {
+  static constexpr Kind kind = Kind::CreateWindow;
+  uint32_t parent;     // 0 for a top-level window
+  uint32_t windowKind; // WindowKind
+  uint32_t style;
+  uint32_t exStyle;
+  int32_t id;          // control ID, for a child
+  int32_t x, y, width, height;
+};
+
+// Destroys a window of the caller and its children. Reply value: BOOL.
+struct DestroyWindow {
+  static constexpr Kind kind = Kind::DestroyWindow;
+  uint32_t window;
+};
+
+// SetWindowTextW. Tail: the new text. Reply value: BOOL.
+struct SetWindowText {
+  static constexpr Kind kind = Kind::SetWindowText;
+  uint32_t window;
+};
+
+// GetWindowTextW. Reply value: the text's length; tail: the whole text.
+struct GetWindowText {
+  static constexpr Kind kind = Kind::GetWindowText;
+  uint32_t window;
+};
+
+// ShowWindow. Reply value: whether the window was visible before.
+struct ShowWindow {
+  static constexpr Kind kind = Kind::ShowWindow;
+  uint32_t window;
+  int32_t command;  // SW_*
+};
+
+// IsWindowVisible. Reply value: BOOL.
+struct IsWindowVisible {
+  static constexpr Kind kind = Kind::IsWindowVisible;
+  uint32_t window;
+};
+
+// MoveWindow. Reply value: BOOL.
+struct MoveWindow {
+  static constexpr Kind kind = Kind::MoveWindow;
+  uint32_t window;
+  int32_t x, y, width, height;
+  int32_t repaint;
+};
+
+// EnableWindow. Reply value: whether the window was disabled before.
+struct EnableWindow {
+  static constexpr Kind kind = Kind::EnableWindow;
+  uint32_t window;
+  int32_t enable;
+};
+
+// GetDlgItem. Reply value: the child of `window` with that control ID, or 0.
+struct GetDlgItem {
+  static constexpr Kind kind = Kind::GetDlgItem;
+  uint32_t window;
+  int32_t id;
+};
+
+// GetSystemMetrics. Reply value: the metric.
+struct GetSystemMetrics {
+  static constexpr Kind kind = Kind::GetSystemMetrics;
+  int32_t index;  // SM_*
+};
+
+// PostMessageW: queues the message for the window's program. Reply value: BOOL.
+struct PostMessage {
+  static constexpr Kind kind = Kind::PostMessage;
+  uint32_t window;
+  uint32_t message;
+  int64_t wParam;
+  int64_t lParam;
+};
+
+// SendMessageW to a window the caller does not own, or to a control (whose state
+// the device keeps). Tail: the text a message carries in (WM_SETTEXT, LB_ADDSTRING);
+// `textMax` is the room the caller has for text coming back (WM_GETTEXT). The
+// Reply's value is the receiver's result; its tail the text coming back.
+struct SendMessage {
+  static constexpr Kind kind = Kind::SendMessage;
+  uint32_t window;
+  uint32_t message;
+  int64_t wParam;
+  int64_t lParam;
+  uint32_t textMax;
+  uint32_t reserved;
+};
+
+// Waits for the next message for the caller's windows, answered by one Deliver.
+struct GetMessage {
+  static constexpr Kind kind = Kind::GetMessage;
+};
+
+// A message handed to a program for one of its windows. `token` is 0 for a posted
+// message and names a sent one, which the program answers with DeliverReply.
+struct Deliver {
+  static constexpr Kind kind = Kind::Deliver;
+  uint32_t token;
+  uint32_t window;
+  uint32_t message;
+  uint32_t reserved;
+  int64_t wParam;
+  int64_t lParam;
+};
+
+// The receiver's result for the sent message `token`. Not answered.
+struct DeliverReply {
+  static constexpr Kind kind = Kind::DeliverReply;
+  uint32_t token;
+  uint32_t reserved;
+  int64_t result;
+};
+
+// CreateFileW on the device's file system. Tail: the device path. Reply value 1
+// with the descriptor attached, or 0 with the error.
+struct OpenFile {
+  static constexpr Kind kind = Kind::OpenFile;
+  uint32_t access;       // GENERIC_READ, GENERIC_WRITE
+  uint32_t share;
+  uint32_t disposition;  // CREATE_ALWAYS, OPEN_ALWAYS, ...
+  uint32_t attributes;
+};
+
+// MoveFileExW. Tail: the source path, a NUL, the destination path. Reply value: BOOL.
+struct MoveFile {
+  static constexpr Kind kind = Kind::MoveFile;
+  uint32_t flags;  // MOVEFILE_*
+};
+
+// DeleteFileW. Tail: the path. Reply value: BOOL.
+struct DeleteFile {
+  static constexpr Kind kind = Kind::DeleteFile;
+};
+
+// Whether a window exists and is enabled (IsWindow, IsWindowEnabled).
+// Reply value: bit 0 exists, bit 1 enabled, bit 2 visible.
+struct WindowInfo {
+  static constexpr Kind kind = Kind::WindowInfo;
+  uint32_t window;
+};
+
+// A command of the control interface. Tail: the command as a JSON array of
+// strings (UTF-8), its words as given on the command line.
+struct ControlRequest {
+  static constexpr Kind kind = Kind::ControlRequest;
+  uint32_t version;  // kVersion
+};
+
+// Part of the command's output. Tail: UTF-8 text for standard output.
+struct ControlOutput {
+  static constexpr Kind kind = Kind::ControlOutput;
+};
+
+// The command has ended. Tail: the message for standard error when it failed.
+struct ControlDone {
+  static constexpr Kind kind = Kind::ControlDone;
+  int32_t status;  // the exit code: 0 done, 1 failed
+};
+
+// The size of a message's fixed part (an empty struct has none).
+template <class M>
+inline constexpr uint32_t kFixedSize = std::is_empty_v<M> ? 0 : sizeof(M);
+
+}  // namespace proto
+
+#endif
