@@ -1,7 +1,8 @@
 # Run as a script at build time: turns files into a C++ table of byte arrays.
-#   cmake -DOUT=gen.cpp -DSYMBOL=name -DBASE=dir -DFILES="a;b/c" -P embed_files.cmake
+#   cmake -DOUT=gen.cpp -DSYMBOL=name -DBASE=dir -DFILES="a|b/c" -P embed_files.cmake
 # The table is `const EmbeddedFile SYMBOL[]` ending in an entry with a null name;
 # each entry's name is the file's path below BASE, with forward slashes.
+string(REPLACE "|" ";" FILES "${FILES}")
 set(body "// Generated from files below ${BASE}; do not edit.\n#include \"embedded_file.h\"\n\n")
 set(entries "")
 set(index 0)

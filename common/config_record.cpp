@@ -1,1 +1,122 @@
-// placeholder
+// Reading and writing the configuration file, one platform call per field.
+#include "config_record.h"
+
+#include <cstring>
+
+namespace {
+
+// The fields in file order: where each lies in the record and how many bytes it
+// takes. The file is exactly these spans, end to end.
+struct FieldSpan {
+  std::size_t offset;
+  DWORD size;
+};
+
+constexpr FieldSpan kFields[] = {
+    {offsetof(ConfigRecord, SpareText), sizeof(ConfigRecord::SpareText)},
+    {offsetof(ConfigRecord, AppletPath), sizeof(ConfigRecord::AppletPath)},
+    {offsetof(ConfigRecord, Title), sizeof(ConfigRecord::Title)},
+    {offsetof(ConfigRecord, AboutLine1), sizeof(ConfigRecord::AboutLine1)},
+    {offsetof(ConfigRecord, AboutLine2), sizeof(ConfigRecord::AboutLine2)},
+    {offsetof(ConfigRecord, AboutLine3), sizeof(ConfigRecord::AboutLine3)},
+    {offsetof(ConfigRecord, CloseItem), sizeof(ConfigRecord::CloseItem)},
+    {offsetof(ConfigRecord, IconIndex), sizeof(ConfigRecord::IconIndex)},
+    {offsetof(ConfigRecord, CloseConfirm), sizeof(ConfigRecord::CloseConfirm)},
+    {offsetof(ConfigRecord, CloseText), sizeof(ConfigRecord::CloseText)},
+};
+
+constexpr WCHAR kTrayCloseQuestion[] = u"You want realy quit this tool?";
+constexpr WCHAR kTempSuffix[] = u".new";
+constexpr int kTempSuffixChars = sizeof(kTempSuffix) / sizeof(WCHAR) - 1;
+
+// Room for the temporary file's name: any host path (at most 4096 bytes of UTF-8,
+// so at most as many UTF-16 units) with ".new" after it.
+constexpr int kTempPathChars = 4096 + kTempSuffixChars + 1;
+
+// Starts every field at zero, so that what follows a text's terminator is zeros.
+void ClearRecord(ConfigRecord* record) { std::memset(record, 0, sizeof(*record)); }
+
+// Puts `path` + ".new" into `temp`; false when it does not fit.
+bool MakeTempPath(LPCWSTR path, WCHAR (&temp)[kTempPathChars]) {
+  int length = 0;
+  while (path[length] != 0) {
+    if (length + kTempSuffixChars + 1 >= kTempPathChars) return false;
+    temp[length] = path[length];
+    ++length;
+  }
+  for (int i = 0; i <= kTempSuffixChars; ++i) temp[length + i] = kTempSuffix[i];
+  return true;
+}
+
+// Writes every field in file order; true only when each was written whole.
+bool WriteFields(HANDLE file, const ConfigRecord* record) {
+  const BYTE* base = reinterpret_cast<const BYTE*>(record);
+  for (const FieldSpan& field : kFields) {
+    DWORD written = 0;
+    if (!WriteFile(file, base + field.offset, field.size, &written, nullptr)) return false;
+    if (written != field.size) return false;
+  }
+  return true;
+}
+
+// Writes the record to a new file at `temp`, flushed and closed; on failure no
+// file is left there.
+bool WriteTempFile(LPCWSTR temp, const ConfigRecord* record) {
+  HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool ok = WriteFields(file, record);
+  ok = ok && FlushFileBuffers(file);
+  ok = CloseHandle(file) && ok;
+  if (!ok) DeleteFileW(temp);
+  return ok;
+}
+
+}  // namespace
+
+void SetTrayDefaults(ConfigRecord* record) {
+  ClearRecord(record);
+  record->CloseItem = 1;
+  record->IconIndex = 0;
+  record->CloseConfirm = 1;
+  CopyConfigText(record->CloseText, kTrayCloseQuestion);
+}
+
+void SetSetupDefaults(ConfigRecord* record) {
+  ClearRecord(record);
+  record->CloseItem = 1;
+  record->IconIndex = 0;
+  record->CloseConfirm = 0;
+}
+
+void LoadConfig(LPCWSTR path, ConfigRecord* record) {
+  HANDLE file = CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  // Each read goes straight into its field; at the end of a short file a read
+  // takes what is left and the later ones take nothing, so the rest keeps its
+  // prior values.
+  BYTE* base = reinterpret_cast<BYTE*>(record);
+  for (const FieldSpan& field : kFields) {
+    DWORD read = 0;
+    ReadFile(file, base + field.offset, field.size, &read, nullptr);
+  }
+  CloseHandle(file);
+}
+
+void SaveConfig(LPCWSTR path, const ConfigRecord* record) {
+  if (path == nullptr) return;
+  WCHAR temp[kTempPathChars];
+  if (!MakeTempPath(path, temp)) return;
+  if (!WriteTempFile(temp, record)) return;
+  if (!MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING)) DeleteFileW(temp);
+}
+
+void CopyConfigText(WCHAR* dst, int dstCapacity, const WCHAR* field, int fieldCapacity) {
+  if (dst == nullptr || dstCapacity <= 0) return;
+  int n = 0;
+  if (field != nullptr) {
+    for (; n < fieldCapacity && n < dstCapacity - 1 && field[n] != 0; ++n) dst[n] = field[n];
+  }
+  dst[n] = 0;
+}

@@ -1,1 +1,188 @@
-// placeholder
+// The dialog manager, in three layers: parse the template, create the dialog and
+// its controls in the device, run the modal loop until EndDialog. The dialog's
+// procedure runs here; the controls' state is kept by the device.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "device_link.h"
+#include "dialog_template.h"
+#include "resources.h"
+#include "windowing.h"
+
+namespace {
+
+// Dialog units become pixels by the base units of the 8-point sans font.
+constexpr int kBaseUnitX = 6;
+constexpr int kBaseUnitY = 13;
+// A template that is not one of the program's resources is read at most this far.
+constexpr std::size_t kLooseTemplateBound = 64 * 1024;
+
+struct Dialog {
+  uint32_t hwnd = 0;
+  DLGPROC proc = nullptr;
+  bool ended = false;
+  INT_PTR result = 0;
+  bool shownByProgram = false;  // the program showed or hid it itself
+  std::vector<uint32_t> controls;
+  std::vector<int> controlIds;
+};
+
+std::vector<Dialog*> gDialogs;  // the running dialogs, innermost last
+
+Dialog* FindDialog(uint32_t hwnd) {
+  for (Dialog* d : gDialogs)
+    if (d->hwnd == hwnd) return d;
+  return nullptr;
+}
+
+// The dialog a window belongs to: the dialog itself or the one holding the control.
+Dialog* DialogOf(uint32_t hwnd) {
+  for (Dialog* d : gDialogs) {
+    if (d->hwnd == hwnd) return d;
+    for (uint32_t c : d->controls)
+      if (c == hwnd) return d;
+  }
+  return nullptr;
+}
+
+int ToPixelsX(int dlu) { return dlu * kBaseUnitX / 4; }
+int ToPixelsY(int dlu) { return dlu * kBaseUnitY / 8; }
+
+proto::WindowKind KindOf(const DialogItem& item) {
+  switch (ControlClassOf(item)) {
+    case ControlClass::Button: return proto::WindowKind::Button;
+    case ControlClass::Edit: return proto::WindowKind::Edit;
+    case ControlClass::Static: return proto::WindowKind::Static;
+    case ControlClass::ListBox: return proto::WindowKind::ListBox;
+    case ControlClass::ScrollBar: return proto::WindowKind::ScrollBar;
+    case ControlClass::ComboBox: return proto::WindowKind::ComboBox;
+    case ControlClass::Custom: break;
+  }
+  return proto::WindowKind::Custom;
+}
+
+uint32_t CreateInDevice(uint32_t parent, proto::WindowKind kind, uint32_t style, uint32_t exStyle,
+                        int id, int x, int y, int w, int h, const std::u16string& text) {
+  proto::CreateWindow m{parent, static_cast<uint32_t>(kind), style, exStyle, id, x, y, w, h};
+  return static_cast<uint32_t>(device_link::Call(m, text).value);
+}
+
+// The dialog's window procedure: the program's dialog procedure first, then what
+// the platform does with what it leaves unhandled.
+LRESULT DialogWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Dialog* d = FindDialog(WindowNumber(hwnd));
+  if (d == nullptr) return 0;
+  INT_PTR handled = d->proc(hwnd, msg, wParam, lParam);
+  if (handled) return handled;
+  switch (msg) {
+    case WM_CLOSE:
+      // Unhandled, a close request becomes Cancel, queued: the sender's
+      // SendMessageW returns before the dialog goes on to end.
+      PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+      return 0;
+    case WM_SETTEXT:
+      return SetWindowTextW(hwnd, reinterpret_cast<LPCWSTR>(lParam));
+    case WM_GETTEXT:
+      return GetWindowTextW(hwnd, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
+  }
+  return 0;
+}
+
+uint32_t FirstTabStop(const Dialog& d, const DialogTemplate& t) {
+  for (std::size_t i = 0; i < t.items.size() && i < d.controls.size(); ++i) {
+    uint32_t style = t.items[i].style;
+    if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) return d.controls[i];
+  }
+  return 0;
+}
+
+bool CreateDialogWindows(Dialog& d, const DialogTemplate& t) {
+  // The dialog starts hidden; it is shown after WM_INITDIALOG if its style says so.
+  d.hwnd = CreateInDevice(0, proto::WindowKind::Dialog, t.style & ~WS_VISIBLE, t.exStyle, 0,
+                          ToPixelsX(t.x), ToPixelsY(t.y), ToPixelsX(t.cx), ToPixelsY(t.cy), t.title);
+  if (d.hwnd == 0) return false;
+  RegisterLocalWindow(d.hwnd, DialogWindowProc);
+  for (const DialogItem& item : t.items) {
+    std::u16string text = item.titleIsOrdinal ? std::u16string() : item.title;
+    uint32_t control = CreateInDevice(d.hwnd, KindOf(item), item.style, item.exStyle, item.id,
+                                      ToPixelsX(item.x), ToPixelsY(item.y), ToPixelsX(item.cx),
+                                      ToPixelsY(item.cy), text);
+    d.controls.push_back(control);
+    d.controlIds.push_back(item.id);
+  }
+  return true;
+}
+
+void EndDialogWindows(Dialog& d) {
+  UnregisterLocalWindow(d.hwnd);
+  proto::DestroyWindow m{d.hwnd};
+  device_link::Call(m);
+}
+
+}  // namespace
+
+INT_PTR DialogBoxIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW hDialogTemplate, HWND,
+                                DLGPROC lpDialogFunc, LPARAM dwInitParam) {
+  if (hDialogTemplate == nullptr || lpDialogFunc == nullptr) {
+    SetLastErrorCode(ERROR_INVALID_PARAMETER);
+    return -1;
+  }
+  std::size_t size = ResourceBytesFrom(hDialogTemplate);
+  DialogTemplate t;
+  if (!ParseDialogTemplate(hDialogTemplate, size ? size : kLooseTemplateBound, &t, nullptr)) {
+    SetLastErrorCode(ERROR_INVALID_PARAMETER);
+    return -1;
+  }
+  Dialog d;
+  d.proc = lpDialogFunc;
+  gDialogs.push_back(&d);
+  if (!CreateDialogWindows(d, t)) {
+    gDialogs.pop_back();
+    SetLastErrorCode(ERROR_NOT_ENOUGH_MEMORY);
+    return -1;
+  }
+  HWND hwnd = ToHwnd(d.hwnd);
+  lpDialogFunc(hwnd, WM_INITDIALOG, static_cast<WPARAM>(FirstTabStop(d, t)), dwInitParam);
+  if ((t.style & WS_VISIBLE) && !d.shownByProgram && !d.ended) {
+    proto::ShowWindow show{d.hwnd, SW_SHOW};
+    device_link::Call(show);
+  }
+  while (!d.ended) PumpMessage();
+  EndDialogWindows(d);
+  gDialogs.erase(std::find(gDialogs.begin(), gDialogs.end(), &d));
+  return d.result;
+}
+
+BOOL EndDialog(HWND hDlg, INT_PTR nResult) {
+  Dialog* d = FindDialog(WindowNumber(hDlg));
+  if (d == nullptr) {
+    SetLastErrorCode(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  d->ended = true;
+  d->result = nResult;
+  return TRUE;
+}
+
+void NoteShowWindow(uint32_t hwnd) {
+  if (Dialog* d = FindDialog(hwnd)) d->shownByProgram = true;
+}
+
+bool TranslateDialogKey(const proto::Deliver& m) {
+  if (m.message != WM_KEYDOWN) return false;
+  Dialog* d = DialogOf(m.window);
+  if (d == nullptr) return false;
+  if (m.wParam == VK_ESCAPE) {
+    PostMessageW(ToHwnd(d->hwnd), WM_COMMAND, IDCANCEL, 0);
+    return true;
+  }
+  if (m.wParam == VK_RETURN) {
+    uint32_t ok = 0;
+    for (std::size_t i = 0; i < d->controls.size(); ++i)
+      if (d->controlIds[i] == IDOK) ok = d->controls[i];
+    PostMessageW(ToHwnd(d->hwnd), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), static_cast<LPARAM>(ok));
+    return true;
+  }
+  return false;
+}

@@ -1,1 +1,192 @@
-// placeholder
+// Reading, writing and closing open files, and the last error.
+#include <cerrno>
+#include <cstdint>
+
+#include <unistd.h>
+
+#include "file_handles.h"
+
+namespace {
+
+// Slot i holds descriptor + 1, so the zero-initialised table is all free. The
+// handle of slot i is kHandleBase + i: far from NULL and INVALID_HANDLE_VALUE, and
+// from the small numbers used for resource names.
+int g_slots[kMaxOpenFiles];
+constexpr uintptr_t kHandleBase = 0x7A560000;
+
+thread_local DWORD g_lastError = ERROR_SUCCESS;
+
+struct ErrnoMapping {
+  int err;
+  DWORD code;
+};
+
+constexpr ErrnoMapping kErrnoMappings[] = {
+    {ENOENT, ERROR_FILE_NOT_FOUND},
+    {ENOTDIR, ERROR_PATH_NOT_FOUND},
+    {ELOOP, ERROR_PATH_NOT_FOUND},
+    {ENAMETOOLONG, ERROR_INVALID_NAME},
+    {EACCES, ERROR_ACCESS_DENIED},
+    {EPERM, ERROR_ACCESS_DENIED},
+    {EROFS, ERROR_ACCESS_DENIED},
+    {EISDIR, ERROR_ACCESS_DENIED},
+    {ETXTBSY, ERROR_ACCESS_DENIED},
+    {EBUSY, ERROR_ACCESS_DENIED},
+    {ENOTEMPTY, ERROR_ACCESS_DENIED},
+    {EEXIST, ERROR_FILE_EXISTS},
+    {EBADF, ERROR_INVALID_HANDLE},
+    {EINVAL, ERROR_INVALID_PARAMETER},
+    {EFAULT, ERROR_INVALID_PARAMETER},
+    {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},
+    {EMFILE, ERROR_TOO_MANY_OPEN_FILES},
+    {ENFILE, ERROR_TOO_MANY_OPEN_FILES},
+    {ENOSPC, ERROR_DISK_FULL},
+    {EDQUOT, ERROR_DISK_FULL},
+    {EFBIG, ERROR_DISK_FULL},
+    {EXDEV, ERROR_NOT_SAME_DEVICE},
+    {EIO, ERROR_GEN_FAILURE},
+};
+
+// The slot a handle names, or -1 when it names none in use.
+int SlotOf(HANDLE handle) {
+  uintptr_t value = reinterpret_cast<uintptr_t>(handle);
+  if (value < kHandleBase || value >= kHandleBase + kMaxOpenFiles) return -1;
+  int slot = static_cast<int>(value - kHandleBase);
+  return g_slots[slot] != 0 ? slot : -1;
+}
+
+// A read or write on a descriptor of ours that is not open for it fails with EBADF;
+// the platform calls that a denied access.
+DWORD TransferError(int err) { return err == EBADF ? ERROR_ACCESS_DENIED : ErrorFromErrno(err); }
+
+}  // namespace
+
+HANDLE MakeFileHandle(int fd) {
+  if (fd < 0) {
+    SetLastErrorCode(ERROR_INVALID_HANDLE);
+    return INVALID_HANDLE_VALUE;
+  }
+  for (int slot = 0; slot < kMaxOpenFiles; ++slot) {
+    if (g_slots[slot] == 0) {
+      g_slots[slot] = fd + 1;
+      return reinterpret_cast<HANDLE>(kHandleBase + slot);
+    }
+  }
+  close(fd);
+  SetLastErrorCode(ERROR_TOO_MANY_OPEN_FILES);
+  return INVALID_HANDLE_VALUE;
+}
+
+int FileHandleFd(HANDLE handle) {
+  int slot = SlotOf(handle);
+  return slot < 0 ? -1 : g_slots[slot] - 1;
+}
+
+void SetLastErrorCode(DWORD code) { g_lastError = code; }
+
+DWORD GetLastError() { return g_lastError; }
+
+DWORD ErrorFromErrno(int err) {
+  for (const ErrnoMapping& m : kErrnoMappings) {
+    if (m.err == err) return m.code;
+  }
+  return ERROR_GEN_FAILURE;
+}
+
+// Reads until the count is reached or the file ends; a short count at the end of
+// the file is success, as on the platform.
+BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
+              LPDWORD lpNumberOfBytesRead, LPOVERLAPPED lpOverlapped) {
+  if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = 0;
+  int fd = FileHandleFd(hFile);
+  if (fd < 0) {
+    SetLastErrorCode(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (lpOverlapped != nullptr || (lpBuffer == nullptr && nNumberOfBytesToRead != 0)) {
+    SetLastErrorCode(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  BYTE* buffer = static_cast<BYTE*>(lpBuffer);
+  DWORD done = 0;
+  BOOL ok = TRUE;
+  while (done < nNumberOfBytesToRead) {
+    ssize_t n = read(fd, buffer + done, nNumberOfBytesToRead - done);
+    if (n > 0) {
+      done += static_cast<DWORD>(n);
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      SetLastErrorCode(TransferError(errno));
+      ok = FALSE;
+      break;
+    }
+  }
+  if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = done;
+  return ok;
+}
+
+// Writes the whole buffer or fails; the count says how much got out either way.
+BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
+               LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped) {
+  if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = 0;
+  int fd = FileHandleFd(hFile);
+  if (fd < 0) {
+    SetLastErrorCode(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (lpOverlapped != nullptr || (lpBuffer == nullptr && nNumberOfBytesToWrite != 0)) {
+    SetLastErrorCode(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const BYTE* buffer = static_cast<const BYTE*>(lpBuffer);
+  DWORD done = 0;
+  BOOL ok = TRUE;
+  while (done < nNumberOfBytesToWrite) {
+    ssize_t n = write(fd, buffer + done, nNumberOfBytesToWrite - done);
+    if (n > 0) {
+      done += static_cast<DWORD>(n);
+    } else if (n == 0) {
+      // No progress and no error: stop instead of spinning.
+      SetLastErrorCode(ERROR_WRITE_FAULT);
+      ok = FALSE;
+      break;
+    } else if (errno != EINTR) {
+      SetLastErrorCode(TransferError(errno));
+      ok = FALSE;
+      break;
+    }
+  }
+  if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = done;
+  return ok;
+}
+
+BOOL FlushFileBuffers(HANDLE hFile) {
+  int fd = FileHandleFd(hFile);
+  if (fd < 0) {
+    SetLastErrorCode(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (fsync(fd) != 0) {
+    SetLastErrorCode(TransferError(errno));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The slot is freed whatever close says: after a failed close the descriptor is
+// gone all the same on Linux, and must not be closed a second time.
+BOOL CloseHandle(HANDLE hObject) {
+  int slot = SlotOf(hObject);
+  if (slot < 0) {
+    SetLastErrorCode(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  int fd = g_slots[slot] - 1;
+  g_slots[slot] = 0;
+  if (close(fd) != 0) {
+    SetLastErrorCode(ErrorFromErrno(errno));
+    return FALSE;
+  }
+  return TRUE;
+}

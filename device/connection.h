@@ -1,0 +1,83 @@
+// One connection to the device: a program's or a control client's socket. Reads
+// frames as they arrive and hands each whole frame to the device; writes frames in
+// order, with a file descriptor attached where a reply carries one. A peer that
+// sends a malformed frame or stops reading what it is sent is dropped.
+#ifndef TAVRO_DEVICE_CONNECTION_H
+#define TAVRO_DEVICE_CONNECTION_H
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/local/stream_protocol.hpp>
+
+#include "protocol.h"
+
+struct Frame {
+  proto::Kind kind;
+  const uint8_t* body;
+  uint32_t size;
+};
+
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  using FrameHandler = std::function<void(Connection&, const Frame&)>;
+  using CloseHandler = std::function<void(Connection&, const std::string& why)>;
+
+  Connection(boost::asio::local::stream_protocol::socket socket, uint64_t id);
+  ~Connection();
+
+  void Start(FrameHandler onFrame, CloseHandler onClose);
+  // Queues a frame: the fixed fields, then the tail; `fd` (if >= 0) is sent along
+  // and closed here once it has gone.
+  void Send(proto::Kind kind, const void* fixed, std::size_t fixedSize,
+            std::string_view tail = {}, int fd = -1);
+  template <class M>
+  void Send(const M& message, std::string_view tail = {}, int fd = -1) {
+    Send(M::kind, &message, proto::kFixedSize<M>, tail, fd);
+  }
+  // Drops the connection: the close handler runs with `why`.
+  void Drop(const std::string& why);
+
+  // A peer that leaves this much unread is not reading at all: it is dropped
+  // rather than let the device's memory grow.
+  void SetMaxUnsent(std::size_t bytes) { maxUnsent_ = bytes; }
+
+  uint64_t id() const { return id_; }
+  pid_t peerPid() const { return peerPid_; }
+  bool closed() const { return closed_; }
+
+ private:
+  struct Outgoing {
+    std::vector<uint8_t> bytes;
+    std::size_t sent = 0;
+    int fd = -1;
+  };
+
+  void WaitRead();
+  void OnReadable();
+  void ParseFrames();
+  void Flush();
+
+  boost::asio::local::stream_protocol::socket socket_;
+  uint64_t id_;
+  pid_t peerPid_ = 0;
+  bool closed_ = false;
+  bool waitingWrite_ = false;
+  std::vector<uint8_t> in_;
+  std::size_t inStart_ = 0;
+  std::deque<Outgoing> out_;
+  std::size_t outBytes_ = 0;
+  std::size_t maxUnsent_ = 8 * 1024 * 1024;
+  FrameHandler onFrame_;
+  CloseHandler onClose_;
+};
+
+#endif

@@ -1,0 +1,287 @@
+// The commands of the control interface, as the device carries them out. A command
+// arrives as its words; it answers with output and one exit status, at once or,
+// for `wait`, once its condition holds.
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+
+#include "control_commands.h"
+#include "controls.h"
+#include "device.h"
+#include "platform_defs.h"
+#include "utf16.h"
+
+namespace {
+
+struct ControlCall {
+  Device& device;
+  std::shared_ptr<Connection> connection;
+  std::vector<std::string> args;  // the words after the command's name
+
+  void Output(std::string_view text) const {
+    while (!text.empty()) {
+      std::size_t n = std::min<std::size_t>(text.size(), proto::kMaxDeviceFrame - 64);
+      connection->Send(proto::ControlOutput{}, text.substr(0, n));
+      text.remove_prefix(n);
+    }
+  }
+  void Done(int status, std::string_view error = {}) const {
+    proto::ControlDone d{status};
+    connection->Send(d, error);
+  }
+  void Fail(const std::string& error) const { Done(1, error); }
+};
+
+bool ParseNumber(const std::string& s, int64_t& value) {
+  std::string_view v = s;
+  bool negative = !v.empty() && v.front() == '-';
+  if (negative) v.remove_prefix(1);
+  int base = 10;
+  if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) {
+    v.remove_prefix(2);
+    base = 16;
+  }
+  uint64_t u = 0;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), u, base);
+  if (ec != std::errc() || end != v.data() + v.size() || v.empty()) return false;
+  value = negative ? -static_cast<int64_t>(u) : static_cast<int64_t>(u);
+  return true;
+}
+
+// Reads a window number argument; fails the call when it names no window.
+Window* WindowArg(const ControlCall& c, const std::string& arg) {
+  int64_t n = 0;
+  if (!ParseNumber(arg, n)) {
+    c.Fail("\"" + arg + "\" is not a window number (decimal or 0x hex, as `state` shows)");
+    return nullptr;
+  }
+  Window* w = c.device.windows.Find(static_cast<uint32_t>(n));
+  if (w == nullptr) c.Fail("there is no window " + arg + " (see `state` for the windows there are)");
+  return w;
+}
+
+void State(ControlCall& c) {
+  c.Output(c.device.ScreenState().dump() + "\n");
+  c.Done(0);
+}
+
+void Close(ControlCall& c) {
+  Window* w = WindowArg(c, c.args[0]);
+  if (w == nullptr) return;
+  if (w->pid == 0 || !c.device.SendFromDevice(w->hwnd, WM_CLOSE, 0, 0, nullptr))
+    return c.Fail("window " + c.args[0] + " has no program to close it");
+  c.Done(0);
+}
+
+void Key(ControlCall& c) {
+  Window* w = WindowArg(c, c.args[0]);
+  if (w == nullptr) return;
+  const std::string& key = c.args[1];
+  int vk = key == "esc" ? VK_ESCAPE : key == "enter" ? VK_RETURN : 0;
+  if (vk == 0) return c.Fail("unknown key \"" + key + "\": use esc or enter");
+  if (!c.device.Post(w->hwnd, WM_KEYDOWN, vk, 0, 0))
+    return c.Fail("window " + c.args[0] + " has no program to take the key");
+  c.Done(0);
+}
+
+void Open(ControlCall& c) {
+  std::string cmdline;
+  for (std::size_t i = 1; i < c.args.size(); ++i) cmdline += (i > 1 ? " " : "") + c.args[i];
+  Shell::Launch launch;
+  std::string error;
+  if (!c.device.shell.ResolveOpen(ToUtf16(c.args[0]), ToUtf16(cmdline), launch, error))
+    return c.Fail(error);
+  int pid = c.device.Spawn(launch.hostPath, launch.devicePath, launch.cmdline, error);
+  if (pid == 0) return c.Fail(error);
+  c.Output(std::to_string(pid) + "\n");
+  c.Done(0);
+}
+
+bool MessageArgs(const ControlCall& c, Window*& w, int64_t (&n)[3]) {
+  w = WindowArg(c, c.args[0]);
+  if (w == nullptr) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (!ParseNumber(c.args[i + 1], n[i])) {
+      c.Fail("\"" + c.args[i + 1] + "\" is not a number (decimal or 0x hex)");
+      return false;
+    }
+  }
+  return true;
+}
+
+void Send(ControlCall& c) {
+  Window* w;
+  int64_t n[3];
+  if (!MessageArgs(c, w, n)) return;
+  uint32_t message = static_cast<uint32_t>(n[0]);
+  if (DeviceAnswers(*w, message)) {
+    std::u16string out;
+    int64_t result = AnswerMessage(*w, message, n[1], n[2], u"", 0, out);
+    c.device.Changed();
+    c.Output(std::to_string(result) + "\n");
+    return c.Done(0);
+  }
+  ControlCall call = c;
+  if (!c.device.SendFromDevice(w->hwnd, message, n[1], n[2], [call](int64_t result) {
+        call.Output(std::to_string(result) + "\n");
+        call.Done(0);
+      }))
+    return c.Fail("window " + c.args[0] + " has no program to take the message");
+}
+
+void Post(ControlCall& c) {
+  Window* w;
+  int64_t n[3];
+  if (!MessageArgs(c, w, n)) return;
+  if (!c.device.Post(w->hwnd, static_cast<uint32_t>(n[0]), n[1], n[2], 0))
+    return c.Fail("window " + c.args[0] + " has no program to take the message");
+  c.Done(0);
+}
+
+void JournalCommand(ControlCall& c) {
+  int64_t since = 0;
+  if (!c.args.empty()) {
+    if (c.args[0] != "--since" || c.args.size() != 2 || !ParseNumber(c.args[1], since))
+      return c.Fail("usage: journal [--since N]");
+  }
+  std::string out;
+  c.device.journal.ForEachSince(static_cast<uint64_t>(std::max<int64_t>(since, 0)),
+                                [&](const JournalEntry& e) {
+                                  out += Journal::ToJson(e).dump();
+                                  out += '\n';
+                                  if (out.size() > 256 * 1024) {
+                                    c.Output(out);
+                                    out.clear();
+                                  }
+                                });
+  c.Output(out);
+  c.Done(0);
+}
+
+// The exit code of an ended process, from the journal.
+bool ExitCode(const Device& d, int pid, int64_t& code) {
+  bool found = false;
+  d.journal.ForEachSince(0, [&](const JournalEntry& e) {
+    if (e.pid == pid && std::string_view(e.call) == "exit") {
+      code = e.result.number;
+      found = true;
+    }
+  });
+  return found;
+}
+
+void WaitCommand(ControlCall& c) {
+  std::vector<std::string> words = c.args;
+  double seconds = 10;
+  if (words[0] == "--timeout") {
+    std::size_t used = 0;
+    try {
+      seconds = words.size() > 1 ? std::stod(words[1], &used) : -1;
+    } catch (...) {
+      seconds = -1;
+    }
+    if (seconds < 0 || used != words[1].size())
+      return c.Fail("wait --timeout takes a number of seconds");
+    words.erase(words.begin(), words.begin() + 2);
+  }
+  if (words.empty()) return c.Fail("usage: wait [--timeout S] idle|window TEXT|gone TEXT|exit PID");
+  const std::string what = words[0];
+  Device& d = c.device;
+  std::function<bool()> ready;
+  std::function<void()> finish = [c] { c.Done(0); };
+  if (what == "idle" && words.size() == 1) {
+    ready = [&d] { return d.Idle(); };
+  } else if ((what == "window" || what == "gone") && words.size() == 2) {
+    std::u16string text = ToUtf16(words[1]);
+    bool present = what == "window";
+    ready = [&d, text, present] { return (d.windows.FindTopLevel(text) != 0) == present; };
+  } else if (what == "exit" && words.size() == 2) {
+    int64_t pid = 0;
+    if (!ParseNumber(words[1], pid)) return c.Fail("wait exit takes a process id");
+    ready = [&d, pid] {
+      int64_t code;
+      return ExitCode(d, static_cast<int>(pid), code);
+    };
+    finish = [c, &d, pid] {
+      int64_t code = 0;
+      ExitCode(d, static_cast<int>(pid), code);
+      c.Output(std::to_string(code) + "\n");
+      c.Done(0);
+    };
+  } else {
+    return c.Fail("usage: wait [--timeout S] idle|window TEXT|gone TEXT|exit PID");
+  }
+  if (ready()) return finish();
+  auto wait = std::make_shared<Device::PendingWait>();
+  wait->connection = c.connection;
+  wait->ready = ready;
+  wait->finish = finish;
+  wait->timer = std::make_shared<boost::asio::steady_timer>(d.io);
+  wait->timer->expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(seconds)));
+  std::string description = "wait";
+  for (const std::string& w : words) description += " " + w;
+  std::weak_ptr<Device::PendingWait> weak = wait;
+  wait->timer->async_wait([&d, weak, c, description, seconds](const boost::system::error_code& ec) {
+    auto w = weak.lock();
+    if (ec || !w) return;
+    std::erase(d.pendingWaits, w);
+    c.Fail("timed out after " + std::to_string(static_cast<int>(seconds)) + " s: " + description);
+  });
+  d.pendingWaits.push_back(wait);
+}
+
+using ControlHandler = void (*)(ControlCall&);
+struct ControlEntry {
+  const char* name;
+  ControlHandler handler;
+};
+constexpr ControlEntry kHandlers[] = {
+    {"state", State}, {"close", Close}, {"key", Key},       {"open", Open},
+    {"send", Send},   {"post", Post},   {"journal", JournalCommand}, {"wait", WaitCommand},
+};
+
+}  // namespace
+
+void Device::OnControlFrame(Connection& connection, const Frame& frame) {
+  auto self = connection.shared_from_this();
+  ControlCall call{*this, self, {}};
+  if (frame.kind != proto::Kind::ControlRequest || frame.size < sizeof(proto::ControlRequest))
+    return connection.Drop("malformed control request");
+  std::string_view text(reinterpret_cast<const char*>(frame.body) + sizeof(proto::ControlRequest),
+                        frame.size - sizeof(proto::ControlRequest));
+  nlohmann::json words = nlohmann::json::parse(text, nullptr, false);
+  if (!words.is_array() || words.empty() ||
+      !std::all_of(words.begin(), words.end(), [](const auto& w) { return w.is_string(); }))
+    return call.Fail("malformed control request");
+  std::string name = words[0];
+  for (std::size_t i = 1; i < words.size(); ++i) call.args.push_back(words[i]);
+  const ControlCommand* command = nullptr;
+  for (const ControlCommand& cc : kControlCommands)
+    if (name == cc.name) command = &cc;
+  if (command == nullptr) return call.Fail("unknown command \"" + name + "\"; see `tavro-device ctl --help`");
+  int n = static_cast<int>(call.args.size());
+  if (n < command->minArgs || (command->maxArgs >= 0 && n > command->maxArgs))
+    return call.Fail(std::string("usage: tavro-device ctl ") + command->usage);
+  for (const ControlEntry& e : kHandlers)
+    if (name == e.name) return e.handler(call);
+  call.Fail("command \"" + name + "\" is not available on this device");
+}
+
+void Device::CheckWaits() {
+  if (checkingWaits_) return;
+  checkingWaits_ = true;
+  for (std::size_t i = 0; i < pendingWaits.size();) {
+    std::shared_ptr<PendingWait> w = pendingWaits[i];
+    if (w->connection->closed()) {
+      pendingWaits.erase(pendingWaits.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (w->ready()) {
+      pendingWaits.erase(pendingWaits.begin() + static_cast<std::ptrdiff_t>(i));
+      w->timer->cancel();
+      w->finish();
+    } else {
+      ++i;
+    }
+  }
+  checkingWaits_ = false;
+}

@@ -1,0 +1,31 @@
+// The commands of `tavro-device ctl`: one row each, with its usage and what it does.
+// The device dispatches on the name; the client prints the rows as its help.
+#ifndef TAVRO_DEVICE_CONTROL_COMMANDS_H
+#define TAVRO_DEVICE_CONTROL_COMMANDS_H
+
+struct ControlCommand {
+  const char* name;
+  const char* usage;
+  int minArgs;  // words after the name
+  int maxArgs;  // -1: any number
+  const char* help;
+};
+
+inline constexpr ControlCommand kControlCommands[] = {
+    {"state", "state", 0, 0, "print the screen as one JSON object"},
+    {"close", "close HWND", 1, 1, "a close request, as the window's close button"},
+    {"key", "key HWND esc|enter", 2, 2, "the key pressed in that window"},
+    {"open", "open DEVICEPATH [CMDLINE]", 1, -1,
+     "open a file or start a program, as a tap on it would; prints the new process id"},
+    {"send", "send HWND MSG WPARAM LPARAM", 4, 4,
+     "send a message to a window, as another program would, and print the result"},
+    {"post", "post HWND MSG WPARAM LPARAM", 4, 4, "post a message to a window"},
+    {"journal", "journal [--since N]", 0, 2, "the journal, one JSON object a line"},
+    {"wait", "wait [--timeout S] idle|window TEXT|gone TEXT|exit PID", 1, 4,
+     "wait until nothing is in flight and every program waits for input (idle), a "
+     "top-level window with exactly that text exists (window) or none does (gone), or "
+     "the process has ended (exit, printing its exit code); gives up after S seconds "
+     "(default 10) with exit code 1"},
+};
+
+#endif

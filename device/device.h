@@ -1,0 +1,164 @@
+// tavro-device plays the handheld: one event loop that owns every window, routes
+// the messages between programs, keeps the taskbar, input panel and shell, and
+// answers the control interface. Everything runs on this one thread; nothing locks.
+//
+//   connection.*       a socket and its frames
+//   window_registry.*  the windows
+//   router.cpp         message queues, sends in flight, who waits for what
+//   program_calls.cpp  one handler for each request a program can make
+//   shell.*            the file system, programs, associations, the startup folder
+//   control.cpp        the commands of `tavro-device ctl`
+//   screen_state.cpp   the screen as JSON
+//   journal.*          the record of every call and delivery
+#ifndef TAVRO_DEVICE_DEVICE_H
+#define TAVRO_DEVICE_DEVICE_H
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/local/stream_protocol.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <nlohmann/json.hpp>
+
+#include "connection.h"
+#include "journal.h"
+#include "options.h"
+#include "shell.h"
+#include "window_registry.h"
+
+// The taskbar along the bottom of the screen.
+inline constexpr int kTaskbarHeight = 26;
+
+// A message waiting in a program's queue.
+struct QueuedMessage {
+  uint32_t token = 0;  // 0: posted
+  uint32_t hwnd = 0;
+  uint32_t message = 0;
+  int64_t wParam = 0;
+  int64_t lParam = 0;
+  int fromPid = 0;     // 0: the device itself
+};
+
+// What a program is blocked in, innermost last: waiting for a message (Get), for
+// the result of a message it sent (Send), or handling a message sent to it (Handle).
+struct Wait {
+  enum class Kind : uint8_t { Get, Send, Handle };
+  Kind kind;
+  uint32_t token;
+};
+
+struct Process {
+  int pid = 0;
+  std::string program;        // its device path, or the host program that connected
+  std::u16string cmdline;
+  bool spawned = false;       // started by the device, which reaps it
+  bool running = true;        // not yet reaped (for spawned ones)
+  std::shared_ptr<Connection> connection;  // null until it connects and after it left
+  std::deque<QueuedMessage> sent;
+  std::deque<QueuedMessage> posted;
+  std::vector<Wait> waits;
+};
+
+// A sent message that has not been answered yet.
+struct SentMessage {
+  uint32_t token = 0;
+  int senderPid = 0;          // 0: the device (control interface, input)
+  int targetPid = 0;
+  uint64_t deliverSeq = 0;    // its "deliver" entry in the journal, once handed over
+  JournalEntry call;          // the sender's SendMessageW, journaled when it returns
+  std::function<void(int64_t)> done;  // for a message the device sent
+};
+
+class Device {
+ public:
+  explicit Device(DeviceOptions options);
+  ~Device();
+
+  // Lays the image in, opens the socket, starts the startup folder's programs and
+  // runs until stopped. Returns the exit code.
+  int Run();
+  void Stop();
+
+  // Routing (router.cpp).
+  bool Post(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam, int fromPid);
+  // Sends a message to a program's window; `done` gets the result (0 when the
+  // receiver goes away). Returns false when there is no such window.
+  bool SendFromDevice(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam,
+                      std::function<void(int64_t)> done);
+  void TryDeliver(Process& p);
+  void CompleteSend(uint32_t token, int64_t result);
+  bool Idle() const;
+
+  // Programs (program_calls.cpp).
+  void OnProgramFrame(Connection& c, const Frame& frame);
+  void OnConnectionClosed(Connection& c, const std::string& why);
+  void Misbehaved(Connection& c, const std::string& why);
+  void DestroyWindowTree(uint32_t hwnd);
+
+  // Processes.
+  Process* FindProcess(int pid);
+  Process* ProcessOf(const Connection& c);
+  // Starts a host program as a device process; returns its pid, or 0 with `error`.
+  int Spawn(const std::string& hostPath, const std::string& devicePath,
+            const std::u16string& cmdline, std::string& error);
+  void OnChildExit(int pid, int status);
+
+  // The control interface (control.cpp).
+  void OnControlFrame(Connection& c, const Frame& frame);
+  void CheckWaits();
+  nlohmann::json ScreenState() const;  // screen_state.cpp
+
+  // Something on the screen or in a queue changed: re-check waits.
+  void Changed();
+
+  uint64_t Record(int pid, const char* call,
+                  std::vector<std::pair<const char*, JournalValue>> args, JournalValue result);
+
+  DeviceOptions options;
+  boost::asio::io_context io;
+  WindowRegistry windows;
+  Journal journal;
+  Shell shell;
+  std::map<int, Process> processes;
+  std::unordered_map<uint32_t, SentMessage> inFlight;
+  uint32_t nextToken = 1;
+
+  // A control command that waits for a condition.
+  struct PendingWait {
+    std::shared_ptr<Connection> connection;
+    std::function<bool()> ready;
+    std::function<void()> finish;  // called once `ready` holds
+    std::shared_ptr<boost::asio::steady_timer> timer;
+  };
+  std::vector<std::shared_ptr<PendingWait>> pendingWaits;
+
+ private:
+  void Accept();
+  void OnAccepted(boost::asio::local::stream_protocol::socket socket);
+  void OnFirstFrame(Connection& c, const Frame& frame);
+  void ReapChildren();
+  void WatchSignals();
+  void EndPrograms();
+
+  std::optional<boost::asio::local::stream_protocol::acceptor> acceptor_;
+  boost::asio::signal_set stopSignals_;
+  boost::asio::signal_set childSignal_;
+  std::unordered_map<uint64_t, std::shared_ptr<Connection>> connections_;
+  std::unordered_map<uint64_t, bool> isControl_;
+  uint64_t nextConnection_ = 1;
+  bool checkingWaits_ = false;
+  bool stopping_ = false;
+};
+
+#endif

@@ -1,0 +1,39 @@
+#include "journal.h"
+
+#include "utf16.h"
+
+JournalValue JournalValue::Text(std::u16string_view s) { return Text(ToUtf8(s)); }
+
+uint64_t Journal::Add(JournalEntry entry) {
+  entry.seq = next_++;
+  if (entries_.size() >= bound_) entries_.pop_front();
+  entries_.push_back(std::move(entry));
+  return entries_.back().seq;
+}
+
+void Journal::SetResult(uint64_t seq, JournalValue result) {
+  if (entries_.empty() || seq < entries_.front().seq || seq > entries_.back().seq) return;
+  // Numbers are consecutive, so the entry's place follows from the first one kept.
+  entries_[seq - entries_.front().seq].result = std::move(result);
+}
+
+namespace {
+
+nlohmann::json ValueJson(const JournalValue& v) {
+  switch (v.type) {
+    case JournalValue::Type::Int: return v.number;
+    case JournalValue::Type::Bool: return v.number != 0;
+    case JournalValue::Type::Text: return v.text;
+    case JournalValue::Type::Null: break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+nlohmann::json Journal::ToJson(const JournalEntry& e) {
+  nlohmann::json args = nlohmann::json::object();
+  for (const auto& [name, value] : e.args) args[name] = ValueJson(value);
+  return {{"seq", e.seq}, {"pid", e.pid}, {"call", e.call}, {"args", args},
+          {"result", ValueJson(e.result)}};
+}

@@ -1,0 +1,61 @@
+// The journal: every call that reaches the device and every message it hands to a
+// window, in order and numbered. It keeps the newest entries up to a bound, so a
+// device that runs for weeks does not grow.
+#ifndef TAVRO_DEVICE_JOURNAL_H
+#define TAVRO_DEVICE_JOURNAL_H
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// One argument or result: a number, a text, a flag, or nothing (a result not known yet).
+struct JournalValue {
+  enum class Type : uint8_t { Null, Int, Bool, Text };
+  Type type = Type::Null;
+  int64_t number = 0;
+  std::string text;
+
+  static JournalValue Int(int64_t n) { return {Type::Int, n, {}}; }
+  static JournalValue Bool(bool b) { return {Type::Bool, b ? 1 : 0, {}}; }
+  static JournalValue Text(std::string s) { return {Type::Text, 0, std::move(s)}; }
+  static JournalValue Text(std::u16string_view s);
+};
+
+struct JournalEntry {
+  uint64_t seq = 0;
+  int pid = 0;            // the caller, or for "deliver" the receiver; 0 is the device
+  const char* call = "";  // a platform call's name, "deliver", "start" or "exit"
+  std::vector<std::pair<const char*, JournalValue>> args;
+  JournalValue result;
+};
+
+class Journal {
+ public:
+  explicit Journal(std::size_t bound = 100000) : bound_(bound) {}
+
+  // Records an entry and returns its number.
+  uint64_t Add(JournalEntry entry);
+  // Sets the result of an entry recorded earlier, if it is still kept.
+  void SetResult(uint64_t seq, JournalValue result);
+  // Every kept entry with a number above `since`, oldest first.
+  template <class F>
+  void ForEachSince(uint64_t since, F&& f) const {
+    for (const JournalEntry& e : entries_)
+      if (e.seq > since) f(e);
+  }
+  uint64_t LastSeq() const { return next_ - 1; }
+
+  static nlohmann::json ToJson(const JournalEntry& entry);
+
+ private:
+  std::size_t bound_;
+  uint64_t next_ = 1;
+  std::deque<JournalEntry> entries_;
+};
+
+#endif

@@ -1,0 +1,103 @@
+// The router of messages. Each program has two queues, sent and posted, and a
+// stack of what it is blocked in (Wait). A program that waits for a message gets
+// the first sent one, else the first posted one; a program that waits for the
+// result of its own send gets only sent ones, so two programs that send to each
+// other never deadlock and posted messages keep for later.
+#include "device.h"
+#include "platform_defs.h"
+
+bool Device::Post(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam, int fromPid) {
+  Window* w = windows.Find(hwnd);
+  if (w == nullptr) return false;
+  Process* p = FindProcess(w->pid);
+  if (p == nullptr || p->connection == nullptr) return false;
+  p->posted.push_back({0, hwnd, message, wParam, lParam, fromPid});
+  TryDeliver(*p);
+  Changed();
+  return true;
+}
+
+bool Device::SendFromDevice(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam,
+                            std::function<void(int64_t)> done) {
+  Window* w = windows.Find(hwnd);
+  if (w == nullptr) return false;
+  Process* p = FindProcess(w->pid);
+  if (p == nullptr || p->connection == nullptr) return false;
+  uint32_t token = nextToken++;
+  SentMessage& s = inFlight[token];
+  s.token = token;
+  s.senderPid = 0;
+  s.targetPid = p->pid;
+  s.done = std::move(done);
+  p->sent.push_back({token, hwnd, message, wParam, lParam, 0});
+  TryDeliver(*p);
+  Changed();
+  return true;
+}
+
+void Device::TryDeliver(Process& p) {
+  while (!p.waits.empty() && p.waits.back().kind != Wait::Kind::Handle && p.connection) {
+    bool waitingForAny = p.waits.back().kind == Wait::Kind::Get;
+    std::deque<QueuedMessage>* queue =
+        !p.sent.empty() ? &p.sent : (waitingForAny && !p.posted.empty()) ? &p.posted : nullptr;
+    if (queue == nullptr) return;
+    QueuedMessage m = queue->front();
+    queue->pop_front();
+    if (windows.Find(m.hwnd) == nullptr) {
+      // The window went while the message waited: a sent one returns 0.
+      if (m.token != 0) CompleteSend(m.token, 0);
+      continue;
+    }
+    if (waitingForAny) p.waits.pop_back();
+    uint64_t seq = Record(p.pid, "deliver",
+                          {{"hwnd", JournalValue::Int(m.hwnd)},
+                           {"msg", JournalValue::Int(m.message)},
+                           {"wParam", JournalValue::Int(m.wParam)},
+                           {"lParam", JournalValue::Int(m.lParam)},
+                           {"sent", JournalValue::Bool(m.token != 0)},
+                           {"from", JournalValue::Int(m.fromPid)}},
+                          {});
+    if (m.token != 0) {
+      p.waits.push_back({Wait::Kind::Handle, m.token});
+      auto it = inFlight.find(m.token);
+      if (it != inFlight.end()) it->second.deliverSeq = seq;
+    }
+    proto::Deliver d{m.token, m.hwnd, m.message, 0, m.wParam, m.lParam};
+    p.connection->Send(d);
+    return;
+  }
+}
+
+void Device::CompleteSend(uint32_t token, int64_t result) {
+  auto it = inFlight.find(token);
+  if (it == inFlight.end()) return;
+  SentMessage s = std::move(it->second);
+  inFlight.erase(it);
+  if (s.deliverSeq != 0) journal.SetResult(s.deliverSeq, JournalValue::Int(result));
+  if (s.done) s.done(result);
+  if (s.senderPid != 0) {
+    Process* sender = FindProcess(s.senderPid);
+    if (sender != nullptr && sender->connection && !sender->waits.empty() &&
+        sender->waits.back().kind == Wait::Kind::Send && sender->waits.back().token == token) {
+      sender->waits.pop_back();
+      s.call.result = JournalValue::Int(result);
+      journal.Add(std::move(s.call));
+      proto::Reply r{result, 0, 0};
+      sender->connection->Send(r);
+    }
+  }
+  Changed();
+}
+
+// Idle: no message in flight or queued, no started program still connecting, and
+// every program blocked waiting for its next message.
+bool Device::Idle() const {
+  if (!inFlight.empty()) return false;
+  for (const auto& [pid, p] : processes) {
+    if (!p.running && p.connection == nullptr) continue;
+    if (p.connection == nullptr) return false;  // started, not connected yet (or leaving)
+    if (!p.sent.empty() || !p.posted.empty()) return false;
+    if (p.waits.size() != 1 || p.waits.back().kind != Wait::Kind::Get) return false;
+  }
+  return true;
+}

@@ -1,0 +1,285 @@
+#include "shell.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "embedded_file.h"
+#include "file_handles.h"
+#include "platform_defs.h"
+#include "utf16.h"
+
+extern const EmbeddedFile tavro_device_image[];
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The links to this build's programs that every boot renews:
+// device path below the root, program in the build's program folder.
+struct ProgramLink {
+  const char* devicePath;
+  const char* program;
+};
+constexpr ProgramLink kProgramLinks[] = {
+    {"windows/tavro.exe", "tavro"},
+    {"windows/tavro-setup.exe", "tavro-setup"},
+    {"windows/calc.exe", "calc"},
+    {"panelshow.app", "panelshow"},
+    {"panelhide.app", "panelhide"},
+};
+
+constexpr const char16_t* kAssociations = u"\\windows\\associations.txt";
+constexpr const char16_t* kStartupFolder = u"\\windows\\startup";
+
+bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+
+bool IsProgram(const std::string& hostPath) {
+  struct stat st;
+  return ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         ::access(hostPath.c_str(), X_OK) == 0;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+std::string Trim(const std::string& s) {
+  std::size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return "";
+  std::size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+bool WriteWholeFile(const fs::path& path, const unsigned char* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool MapDevicePath(std::u16string_view path, std::string& relative) {
+  relative.clear();
+  if (!path.empty() && IsSeparator(path.front())) path.remove_prefix(1);
+  if (path.empty()) return true;  // the root itself
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = start;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    std::u16string_view part = path.substr(start, end - start);
+    if (part.empty() || part == u"." || part == u"..") return false;
+    if (part.find(u'\0') != std::u16string_view::npos) return false;
+    if (!relative.empty()) relative += '/';
+    relative += ToUtf8(part);
+    start = end + 1;
+  }
+  return true;
+}
+
+bool Shell::ToHost(std::u16string_view devicePath, std::string& hostPath) const {
+  std::string relative;
+  if (!MapDevicePath(devicePath, relative)) return false;
+  hostPath = relative.empty() ? root_ : root_ + "/" + relative;
+  return true;
+}
+
+bool Shell::Prepare(const std::string& programDir, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(root_, ec);
+  if (!fs::is_directory(root_, ec)) {
+    error = "cannot use " + root_ + " as the device root: it is not a folder that can be made";
+    return false;
+  }
+  if (::access(root_.c_str(), R_OK | W_OK | X_OK) != 0) {
+    error = "cannot use " + root_ + " as the device root: " + std::strerror(errno);
+    return false;
+  }
+  for (const EmbeddedFile* f = tavro_device_image; f->name != nullptr; ++f) {
+    fs::path target = fs::path(root_) / f->name;
+    if (fs::exists(fs::symlink_status(target, ec))) continue;  // never overwrite
+    fs::create_directories(target.parent_path(), ec);
+    if (!WriteWholeFile(target, f->data, f->size)) {
+      error = "cannot lay the device image into " + root_ + ": writing " + target.string() + " failed";
+      return false;
+    }
+  }
+  for (const ProgramLink& link : kProgramLinks) {
+    fs::path program = fs::path(programDir) / link.program;
+    fs::path target = fs::path(root_) / link.devicePath;
+    if (!fs::exists(program, ec)) continue;
+    fs::file_status st = fs::symlink_status(target, ec);
+    if (fs::exists(st) && !fs::is_symlink(st)) continue;  // a file of the user's stays
+    fs::create_directories(target.parent_path(), ec);
+    fs::remove(target, ec);
+    fs::create_symlink(program, target, ec);
+    if (ec) {
+      error = "cannot link " + target.string() + " to " + program.string() + ": " + ec.message();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Shell::ResolveOpen(std::u16string_view devicePath, std::u16string_view cmdline,
+                        Launch& launch, std::string& error) const {
+  std::string host;
+  std::string shown = ToUtf8(devicePath);
+  if (!ToHost(devicePath, host)) {
+    error = "refused device path \"" + shown + "\" (empty, \".\" or \"..\" component)";
+    return false;
+  }
+  struct stat st;
+  if (::stat(host.c_str(), &st) != 0) {
+    error = "no such file on the device: " + shown;
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    error = shown + " is a folder, not a program or document";
+    return false;
+  }
+  if (IsProgram(host)) {
+    launch = {host, shown, std::u16string(cmdline)};
+    return true;
+  }
+  std::size_t slash = shown.find_last_of("\\/");
+  std::string name = shown.substr(slash == std::string::npos ? 0 : slash + 1);
+  std::size_t dot = name.rfind('.');
+  std::string extension = dot == std::string::npos ? "" : Lower(name.substr(dot));
+  std::string assocHost;
+  ToHost(kAssociations, assocHost);
+  std::ifstream in(assocHost);
+  std::string line;
+  while (std::getline(in, line)) {
+    line = Trim(line);
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string ext, program;
+    fields >> ext;
+    std::getline(fields, program);
+    program = Trim(program);
+    if (Lower(ext) != extension || program.empty()) continue;
+    std::string programHost;
+    if (!ToHost(ToUtf16(program), programHost) || !IsProgram(programHost)) {
+      error = "the program " + program + " associated with " + extension + " cannot be started";
+      return false;
+    }
+    launch = {programHost, program, std::u16string(devicePath)};
+    return true;
+  }
+  error = "no program is associated with " + (extension.empty() ? "files without extension" : extension) +
+          " (opening " + shown + ")";
+  return false;
+}
+
+std::vector<Shell::Launch> Shell::StartupPrograms(std::vector<std::string>& problems) const {
+  std::vector<Launch> launches;
+  std::string folder;
+  ToHost(kStartupFolder, folder);
+  std::error_code ec;
+  std::vector<fs::path> shortcuts;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.is_regular_file(ec)) shortcuts.push_back(entry.path());
+  std::sort(shortcuts.begin(), shortcuts.end());
+  for (const fs::path& shortcut : shortcuts) {
+    // A shortcut names a device path on its first line and, optionally, the
+    // command line on its second.
+    std::ifstream in(shortcut);
+    std::string target, cmdline;
+    std::getline(in, target);
+    std::getline(in, cmdline);
+    target = Trim(target);
+    Launch launch;
+    std::string error;
+    if (target.empty()) {
+      problems.push_back(shortcut.filename().string() + ": names no program");
+    } else if (ResolveOpen(ToUtf16(target), ToUtf16(Trim(cmdline)), launch, error)) {
+      launches.push_back(launch);
+    } else {
+      problems.push_back(shortcut.filename().string() + ": " + error);
+    }
+  }
+  return launches;
+}
+
+int Shell::OpenFile(std::u16string_view devicePath, uint32_t access, uint32_t disposition,
+                    uint32_t& error) const {
+  std::string host;
+  if (!ToHost(devicePath, host) || devicePath.empty()) {
+    error = ERROR_INVALID_NAME;
+    return -1;
+  }
+  bool read = (access & GENERIC_READ) != 0;
+  bool write = (access & GENERIC_WRITE) != 0;
+  int flags = O_CLOEXEC | O_NOCTTY | (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY);
+  switch (disposition) {
+    case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
+    case CREATE_ALWAYS: flags |= O_CREAT | O_TRUNC; break;
+    case OPEN_EXISTING: break;
+    case OPEN_ALWAYS: flags |= O_CREAT; break;
+    case TRUNCATE_EXISTING:
+      if (!write) {
+        error = ERROR_INVALID_PARAMETER;
+        return -1;
+      }
+      flags |= O_TRUNC;
+      break;
+    default: error = ERROR_INVALID_PARAMETER; return -1;
+  }
+  int fd = ::open(host.c_str(), flags, 0644);
+  if (fd < 0) {
+    int cause = errno;
+    // A missing folder on the way is told apart from a missing file.
+    bool folderMissing = cause == ENOENT && !fs::is_directory(fs::path(host).parent_path());
+    error = folderMissing ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(cause);
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    error = ERROR_ACCESS_DENIED;
+    return -1;
+  }
+  error = 0;
+  return fd;
+}
+
+bool Shell::MoveFile(std::u16string_view from, std::u16string_view to, uint32_t flags,
+                     uint32_t& error) const {
+  std::string a, b;
+  if (!ToHost(from, a) || !ToHost(to, b) || from.empty() || to.empty()) {
+    error = ERROR_INVALID_NAME;
+    return false;
+  }
+  if ((flags & MOVEFILE_REPLACE_EXISTING) == 0 && ::access(b.c_str(), F_OK) == 0) {
+    error = ERROR_ALREADY_EXISTS;
+    return false;
+  }
+  if (::rename(a.c_str(), b.c_str()) != 0) {
+    error = ErrorFromErrno(errno);
+    return false;
+  }
+  return true;
+}
+
+bool Shell::DeleteFile(std::u16string_view devicePath, uint32_t& error) const {
+  std::string host;
+  if (!ToHost(devicePath, host) || devicePath.empty()) {
+    error = ERROR_INVALID_NAME;
+    return false;
+  }
+  if (::unlink(host.c_str()) != 0) {
+    error = ErrorFromErrno(errno);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,56 @@
+// The device's shell: its file system (a folder on the host, the root), the
+// programs in it, the associations of file extensions with programs, and the
+// startup folder.
+//
+// A device path "\a\b" names the root's a/b. Both "\" and "/" separate components;
+// a path with an empty, "." or ".." component or a NUL is refused, so nothing
+// reaches outside the root.
+#ifndef TAVRO_DEVICE_SHELL_H
+#define TAVRO_DEVICE_SHELL_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The components of a device path joined by "/" ("" for the root itself); false
+// when the path is refused.
+bool MapDevicePath(std::u16string_view devicePath, std::string& relative);
+
+class Shell {
+ public:
+  // What opening a device path starts.
+  struct Launch {
+    std::string hostPath;    // the program to run
+    std::string devicePath;  // the program's device path (UTF-8)
+    std::u16string cmdline;
+  };
+
+  void SetRoot(std::string root) { root_ = std::move(root); }
+  const std::string& root() const { return root_; }
+
+  // Makes the root if missing, lays the image in without overwriting anything and
+  // renews the links to this build's programs. False with `error` when the root
+  // cannot be used.
+  bool Prepare(const std::string& programDir, std::string& error);
+
+  bool ToHost(std::u16string_view devicePath, std::string& hostPath) const;
+  // A program starts with `cmdline`; any other file starts the program its
+  // extension is associated with, given the file's device path as command line.
+  bool ResolveOpen(std::u16string_view devicePath, std::u16string_view cmdline, Launch& launch,
+                   std::string& error) const;
+  // The shortcuts of \windows\startup, in name order.
+  std::vector<Launch> StartupPrograms(std::vector<std::string>& problems) const;
+
+  // CreateFileW: an open descriptor, or -1 with the platform's error code.
+  int OpenFile(std::u16string_view devicePath, uint32_t access, uint32_t disposition,
+               uint32_t& error) const;
+  bool MoveFile(std::u16string_view from, std::u16string_view to, uint32_t flags,
+                uint32_t& error) const;
+  bool DeleteFile(std::u16string_view devicePath, uint32_t& error) const;
+
+ private:
+  std::string root_;
+};
+
+#endif

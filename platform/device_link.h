@@ -1,0 +1,46 @@
+// The program's connection to tavro-device: frames out, answers back. Requests the
+// device answers at once go through Call; SendMessage to another program's window
+// and GetMessage wait, and while they wait the program handles the messages other
+// programs send to its own windows.
+#ifndef TAVRO_PLATFORM_DEVICE_LINK_H
+#define TAVRO_PLATFORM_DEVICE_LINK_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "protocol.h"
+
+namespace device_link {
+
+struct Answer {
+  int64_t value = 0;
+  uint32_t error = 0;
+  std::u16string text;
+  int fd = -1;  // a descriptor the answer carried, owned by the caller
+};
+
+// Connects and says hello. False with `error` when no device answers.
+bool Connect(std::u16string_view program, std::u16string_view cmdline, std::string& error);
+
+// Sends a request the device answers at once and returns its answer.
+Answer Call(proto::Kind kind, const void* fixed, std::size_t fixedSize, std::u16string_view tail);
+template <class M>
+Answer Call(const M& m, std::u16string_view tail = {}) {
+  return Call(M::kind, &m, proto::kFixedSize<M>, tail);
+}
+
+// SendMessage through the device: serves sent messages until the result comes.
+Answer CallWaiting(const proto::SendMessage& m, std::u16string_view tail);
+
+// Waits for the next message. True with a posted message in `posted`; false when
+// a sent message came instead, which has been handled and answered already.
+bool NextMessage(proto::Deliver& posted);
+
+// Provided by the message code: handles a sent message for one of this
+// program's windows and returns its result.
+int64_t HandleSentMessage(const proto::Deliver& message);
+
+}  // namespace device_link
+
+#endif

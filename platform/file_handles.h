@@ -1,0 +1,30 @@
+// Open files as HANDLEs. A file handle stands for a POSIX descriptor kept in a small
+// table of this process, so that a handle that was never a file's, or whose file
+// is closed, is told apart instead of reaching some other descriptor (the device's
+// connection among them). Whoever opens a file, by host path (host_files.cpp) or on
+// the device (device_files.cpp), hands its descriptor to MakeFileHandle; ReadFile,
+// WriteFile, FlushFileBuffers and CloseHandle (file_io.cpp) then work on it.
+// Programs have one thread, so the table is not locked; the last error is per thread.
+#ifndef TAVRO_FILE_HANDLES_H
+#define TAVRO_FILE_HANDLES_H
+
+#include "platform.h"
+
+// How many files one process can hold open at once.
+constexpr int kMaxOpenFiles = 64;
+
+// Takes ownership of `fd` and returns its handle, never NULL or
+// INVALID_HANDLE_VALUE. When the table is full (or fd is negative) the descriptor
+// is closed, the last error set, and INVALID_HANDLE_VALUE returned.
+HANDLE MakeFileHandle(int fd);
+
+// The descriptor behind a file handle; -1 when the handle is no open file.
+int FileHandleFd(HANDLE handle);
+
+// What GetLastError returns next on this thread.
+void SetLastErrorCode(DWORD code);
+
+// The platform's error code for a POSIX errno value.
+DWORD ErrorFromErrno(int err);
+
+#endif

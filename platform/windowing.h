@@ -1,0 +1,30 @@
+// What the platform's window, message and dialog code share inside one program.
+#ifndef TAVRO_PLATFORM_WINDOWING_H
+#define TAVRO_PLATFORM_WINDOWING_H
+
+#include <cstdint>
+
+#include "platform.h"
+#include "protocol.h"
+
+inline uint32_t WindowNumber(HWND h) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(h)); }
+inline HWND ToHwnd(uint64_t n) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(n)); }
+
+// A window whose procedure runs in this program (a dialog); messages sent to it
+// from here are direct calls.
+typedef LRESULT (*WindowProc)(HWND, UINT, WPARAM, LPARAM);
+void RegisterLocalWindow(uint32_t hwnd, WindowProc proc);
+void UnregisterLocalWindow(uint32_t hwnd);
+
+// Waits for and handles one message: false if the connection has nothing more.
+void PumpMessage();
+
+// The dialog manager's part of the message loop: the keys of a dialog (Esc, Enter).
+bool TranslateDialogKey(const proto::Deliver& message);
+// The program showed or hid one of its windows itself.
+void NoteShowWindow(uint32_t hwnd);
+
+// The platform's last error for this thread (file_handles.h).
+void SetLastErrorCode(DWORD code);
+
+#endif

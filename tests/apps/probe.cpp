@@ -1,0 +1,119 @@
+// A program for the tests: it runs on the device like the real ones and does what
+// its command line says.
+//
+//   window TEXT [partner OTHER] [ignore-close] [hidden]
+//       runs a dialog captioned TEXT until it is closed; with ignore-close its
+//       procedure leaves WM_CLOSE to the platform; hidden hides it at once.
+//       Messages it answers (for chains between two probes):
+//         0x401  sends 0x402 to OTHER, returns that + 100
+//         0x402  sends 0x403 to OTHER, returns that + 20
+//         0x403  returns 3
+//         0x404  ends the program at once, exit code 3, without answering
+//         0x405  sends 0x404 to OTHER, returns that + 7
+//         0x406  returns wParam + lParam
+//   find TEXT     prints what FindWindowW(NULL, TEXT) returns, as a number
+//   send TEXT MSG prints what SendMessageW to that window returns
+//   close TEXT    sends WM_CLOSE to the window with that text, prints the result
+//   open PATH     CreateFileW(PATH, OPEN_ALWAYS): prints "ok" or "error N"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+#include "utf16.h"
+
+namespace {
+
+HINSTANCE gInstance;
+std::u16string gPartner;
+bool gIgnoreClose = false;
+bool gHidden = false;
+std::u16string gTitle;
+
+LRESULT ToPartner(UINT msg) { return SendMessageW(FindWindowW(nullptr, gPartner.c_str()), msg, 0, 0); }
+
+INT_PTR ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      SetWindowTextW(hwnd, gTitle.c_str());
+      if (gHidden) ShowWindow(hwnd, SW_HIDE);
+      return FALSE;
+    case WM_CLOSE:
+      if (gIgnoreClose) return FALSE;
+      EndDialog(hwnd, 0);
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK) EndDialog(hwnd, 0);
+      return TRUE;
+    case 0x401: return ToPartner(0x402) + 100;
+    case 0x402: return ToPartner(0x403) + 20;
+    case 0x403: return 3;
+    case 0x404: std::_Exit(3);
+    case 0x405: return ToPartner(0x404) + 7;
+    case 0x406: return static_cast<INT_PTR>(wParam) + lParam;
+  }
+  return FALSE;
+}
+
+std::vector<std::string> Words(LPCWSTR line) {
+  std::vector<std::string> words;
+  std::string text = ToUtf8(line);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) words.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+int RunWindow(const std::vector<std::string>& w) {
+  gTitle = ToUtf16(w[1]);
+  for (std::size_t i = 2; i < w.size(); ++i) {
+    if (w[i] == "partner" && i + 1 < w.size()) gPartner = ToUtf16(w[++i]);
+    if (w[i] == "ignore-close") gIgnoreClose = true;
+    if (w[i] == "hidden") gHidden = true;
+  }
+  HRSRC found = FindResourceW(gInstance, u"PROBE", RT_DIALOG);
+  auto* dialog = static_cast<LPCDLGTEMPLATEW>(LoadResource(gInstance, found));
+  return static_cast<int>(DialogBoxIndirectParamW(gInstance, dialog, nullptr, ProbeProc, 0));
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR cmdline, int) {
+  gInstance = instance;
+  std::vector<std::string> w = Words(cmdline);
+  if (w.size() >= 2 && w[0] == "window") return RunWindow(w);
+  if (w.size() == 2 && w[0] == "find") {
+    std::printf("%lu\n", static_cast<unsigned long>(
+                             reinterpret_cast<uintptr_t>(FindWindowW(nullptr, ToUtf16(w[1]).c_str()))));
+    return 0;
+  }
+  if (w.size() == 3 && w[0] == "send") {
+    HWND target = FindWindowW(nullptr, ToUtf16(w[1]).c_str());
+    std::printf("%ld\n", static_cast<long>(SendMessageW(target, std::strtoul(w[2].c_str(), nullptr, 0), 0, 0)));
+    return 0;
+  }
+  if (w.size() == 2 && w[0] == "close") {
+    HWND target = FindWindowW(nullptr, ToUtf16(w[1]).c_str());
+    std::printf("%ld\n", static_cast<long>(SendMessageW(target, WM_CLOSE, 0, 0)));
+    return 0;
+  }
+  if (w.size() == 2 && w[0] == "open") {
+    HANDLE file = CreateFileW(ToUtf16(w[1]).c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      std::printf("error %lu\n", static_cast<unsigned long>(GetLastError()));
+    } else {
+      std::printf("ok\n");
+      CloseHandle(file);
+    }
+    return 0;
+  }
+  std::fprintf(stderr, "probe: unknown command line\n");
+  return 2;
+}

@@ -1,0 +1,103 @@
+// Booting and stopping the device, and programs that find no device.
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "device_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct TempDir {
+  TempDir() {
+    char pattern[] = "/tmp/tavro-boot-XXXXXX";
+    path = ::mkdtemp(pattern);
+  }
+  ~TempDir() { fs::remove_all(path); }
+  std::string path;
+};
+
+CommandResult RunDevice(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {BinDir() + "/tavro-device", "--no-web", "--no-autostart"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv);
+}
+
+TEST(Boot, AProgramWithoutADeviceSaysSoInOneLineAndExits1) {
+  CommandResult r = RunProgram({BinDir() + "/probe", "window", "X"},
+                               {"TAVRO_DEVICE_SOCKET=/tmp/tavro-no-such-dir/device.sock"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("no tavro-device is running"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST(Boot, ARootThatCannotBeUsedIsRefused) {
+  TempDir dir;
+  std::ofstream(dir.path + "/file") << "not a folder";
+  CommandResult r = RunDevice({"--socket", dir.path + "/s.sock", "--root", dir.path + "/file/root"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot use"), std::string::npos) << r.err;
+}
+
+TEST(Boot, ASocketInUseByALiveDeviceIsRefused) {
+  TestDevice device;
+  TempDir dir;
+  CommandResult r = RunDevice({"--socket", device.socket(), "--root", dir.path + "/root"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("already running"), std::string::npos) << r.err;
+  device.Must({"state"});  // the first one goes on
+}
+
+TEST(Boot, AStaleSocketIsReplaced) {
+  TempDir dir;
+  std::string path = dir.path + "/stale.sock";
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ::close(fd);  // the file stays, nobody listens
+  TestDevice device({"--no-autostart", "--socket", path});
+  EXPECT_EQ(device.Ctl({"--socket", path, "state"}).status, 0);
+}
+
+TEST(Boot, TheImageIsLaidInWithoutOverwriting) {
+  TempDir dir;
+  fs::create_directories(dir.path + "/root/windows");
+  std::ofstream(dir.path + "/root/windows/tavro.htm") << "mine";
+  {
+    TestDevice device({"--no-autostart", "--root", dir.path + "/root"});
+    device.Must({"state"});
+  }
+  EXPECT_EQ(Read(dir.path + "/root/windows/tavro.htm"), "mine");
+  EXPECT_NE(Read(dir.path + "/root/windows/associations.txt").find(".tavro"), std::string::npos);
+  EXPECT_TRUE(fs::is_symlink(dir.path + "/root/windows/calc.exe"));
+}
+
+TEST(Boot, StoppingEndsTheProgramsAndRemovesTheSocket) {
+  std::string socket;
+  int pid;
+  {
+    TestDevice device;
+    socket = device.socket();
+    pid = device.Open("\\windows\\calc.exe");
+    device.WaitWindow("Calc");
+  }
+  EXPECT_FALSE(fs::exists(socket));
+  EXPECT_NE(::kill(pid, 0), 0);  // reaped and gone
+}
+
+}  // namespace

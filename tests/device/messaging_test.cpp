@@ -1,0 +1,123 @@
+// Messages between programs: sent ones return the receiver's result, two programs
+// that send to each other both complete, a receiver that dies releases its sender,
+// and a close request a dialog leaves alone becomes a posted Cancel.
+#include <gtest/gtest.h>
+
+#include "device_fixture.h"
+
+namespace {
+
+class Messaging : public ::testing::Test {
+ protected:
+  void SetUp() override { device.InstallProbe(); }
+
+  int StartProbe(const std::string& cmdline) {
+    int pid = device.Open("\\bin\\probe.exe", cmdline);
+    device.WaitIdle();
+    return pid;
+  }
+
+  TestDevice device;
+};
+
+TEST_F(Messaging, SendToAnotherProgramReturnsTheReceiversResult) {
+  StartProbe("window Alpha");
+  EXPECT_EQ(device.Run("probe", {"send", "Alpha", "0x403"}).out, "3\n");
+  auto alpha = TestDevice::WindowByText(device.State(), "Alpha");
+  EXPECT_EQ(device.Must({"send", std::to_string(alpha["hwnd"].get<int>()), "0x406", "5", "37"}), "42\n");
+}
+
+TEST_F(Messaging, TwoProgramsSendingToEachOtherBothComplete) {
+  StartProbe("window A partner B");
+  StartProbe("window B partner A");
+  auto a = TestDevice::WindowByText(device.State(), "A");
+  // A sends to B, which sends back to A while A still waits: 3 + 20 + 100.
+  EXPECT_EQ(device.Must({"send", std::to_string(a["hwnd"].get<int>()), "0x401", "0", "0"}), "123\n");
+}
+
+TEST_F(Messaging, AReceiverThatDiesReleasesItsSenderWithZero) {
+  StartProbe("window A partner B");
+  int b = StartProbe("window B partner A");
+  auto a = TestDevice::WindowByText(device.State(), "A");
+  EXPECT_EQ(device.Must({"send", std::to_string(a["hwnd"].get<int>()), "0x405", "0", "0"}), "7\n");
+  EXPECT_EQ(device.WaitExit(b), 3);
+  device.WaitGone("B");
+}
+
+TEST_F(Messaging, AnUnhandledCloseArrivesAsCancelAfterTheSenderReturned) {
+  int pid = StartProbe("window Quiet ignore-close");
+  uint64_t since = device.LastSeq();
+  EXPECT_EQ(device.Run("probe", {"close", "Quiet"}).out, "0\n");
+  EXPECT_EQ(device.WaitExit(pid), 0);
+  // In the journal: WM_CLOSE handed over, Cancel posted, the send returned, then
+  // the Cancel handed over, with lParam 0.
+  int64_t closeSeq = 0, postSeq = 0, returnSeq = 0, cancelSeq = 0;
+  for (const auto& e : device.Journal(since)) {
+    const auto& a = e["args"];
+    if (e["call"] == "deliver" && a["msg"] == 0x10 && a["sent"] == true) closeSeq = e["seq"];
+    if (e["call"] == "PostMessageW" && a["msg"] == 0x111 && a["wParam"] == 2 && a["lParam"] == 0)
+      postSeq = e["seq"];
+    if (e["call"] == "SendMessageW" && a["msg"] == 0x10) returnSeq = e["seq"];
+    if (e["call"] == "deliver" && a["msg"] == 0x111 && a["wParam"] == 2 && a["lParam"] == 0 &&
+        a["sent"] == false)
+      cancelSeq = e["seq"];
+  }
+  EXPECT_GT(closeSeq, 0);
+  EXPECT_GT(postSeq, closeSeq);
+  EXPECT_GT(returnSeq, postSeq);
+  EXPECT_GT(cancelSeq, returnSeq);
+}
+
+TEST_F(Messaging, FindWindowMatchesWholeTopLevelTextsOnly) {
+  StartProbe("window Alpha");
+  StartProbe("window Ghost hidden");
+  auto state = device.State();
+  std::string alpha = std::to_string(TestDevice::WindowByText(state, "Alpha")["hwnd"].get<int>());
+  std::string ghost = std::to_string(TestDevice::WindowByText(state, "Ghost")["hwnd"].get<int>());
+  EXPECT_EQ(TestDevice::WindowByText(state, "Ghost")["visible"], false);
+  struct Case {
+    const char* text;
+    std::string expected;
+  } cases[] = {
+      {"Alpha", alpha}, {"Alph", "0"}, {"alpha", "0"}, {"Alpha2", "0"},
+      {"Ghost", ghost}, {"Check", "0"}, {"Push", "0"},  // control texts are no top-level windows
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(device.Run("probe", {"find", c.text}).out, c.expected + "\n") << c.text;
+}
+
+TEST_F(Messaging, ASecondProgramClosesTheFirstByItsText) {
+  int pid = StartProbe("window First");
+  EXPECT_EQ(device.Run("probe", {"close", "First"}).status, 0);
+  EXPECT_EQ(device.WaitExit(pid), 0);
+  device.WaitIdle();
+  EXPECT_TRUE(TestDevice::WindowByText(device.State(), "First").is_null());
+}
+
+TEST_F(Messaging, EscInADialogIsCancel) {
+  int pid = StartProbe("window Keys");
+  auto keys = TestDevice::WindowByText(device.State(), "Keys");
+  device.Must({"key", std::to_string(keys["hwnd"].get<int>()), "esc"});
+  EXPECT_EQ(device.WaitExit(pid), 0);
+}
+
+TEST_F(Messaging, TheDialogShowsItsControlsFromTheTemplate) {
+  StartProbe("window Form");
+  auto form = TestDevice::WindowByText(device.State(), "Form");
+  ASSERT_FALSE(form.is_null());
+  EXPECT_EQ(form["kind"], "dialog");
+  EXPECT_EQ(form["visible"], true);
+  struct Expected {
+    int id;
+    const char* kind;
+    const char* text;
+  } expected[] = {{100, "edit", ""}, {101, "checkbox", "Check"}, {102, "listbox", ""}, {103, "button", "Push"}};
+  ASSERT_EQ(form["controls"].size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(form["controls"][i]["id"], expected[i].id);
+    EXPECT_EQ(form["controls"][i]["kind"], expected[i].kind);
+    EXPECT_EQ(form["controls"][i]["text"], expected[i].text);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// A client that breaks the protocol is dropped, with one line in the device's
+// log, and the other programs go on working.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "device_fixture.h"
+#include "protocol.h"
+
+namespace {
+
+std::string Frame(uint16_t kind, const std::string& body, uint32_t size = UINT32_MAX) {
+  proto::FrameHeader h{size == UINT32_MAX ? static_cast<uint32_t>(body.size()) : size, kind, 0};
+  return std::string(reinterpret_cast<const char*>(&h), sizeof h) + body;
+}
+
+std::string Hello() {
+  proto::Hello hello{proto::kVersion};
+  std::u16string tail = u"garbage";
+  tail += u'\0';
+  return Frame(static_cast<uint16_t>(proto::Kind::Hello),
+               std::string(reinterpret_cast<const char*>(&hello), sizeof hello) +
+                   std::string(reinterpret_cast<const char*>(tail.data()), tail.size() * 2));
+}
+
+// Connects, sends `bytes`, and waits until the device closes the connection.
+bool DeviceHangsUpAfter(const std::string& socketPath, const std::string& bytes) {
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, socketPath.c_str(), sizeof addr.sun_path - 1);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return false;
+  ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  char buffer[256];
+  ssize_t n;
+  while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) {
+  }
+  ::close(fd);
+  return n == 0 || errno == ECONNRESET;
+}
+
+TEST(ProtocolAbuse, AMisbehavingClientIsDroppedAndTheOthersGoOn) {
+  TestDevice device;
+  device.InstallProbe();
+  device.Open("\\bin\\probe.exe", "window Good");
+  device.WaitIdle();
+  std::string good = std::to_string(TestDevice::WindowByText(device.State(), "Good")["hwnd"].get<int>());
+
+  proto::DeliverReply stray{77, 0, 1};
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"no Hello first", Frame(static_cast<uint16_t>(proto::Kind::FindWindow), "")},
+      {"unknown kind", Hello() + Frame(999, "")},
+      {"oversized frame", Hello() + Frame(static_cast<uint16_t>(proto::Kind::FindWindow), "", 1u << 30)},
+      {"fixed part cut short", Hello() + Frame(static_cast<uint16_t>(proto::Kind::ShowWindow), "ab")},
+      {"odd-sized text", Hello() + Frame(static_cast<uint16_t>(proto::Kind::FindWindow), "abc")},
+      {"reply to nothing", Hello() + Frame(static_cast<uint16_t>(proto::Kind::DeliverReply),
+                                           std::string(reinterpret_cast<const char*>(&stray), sizeof stray))},
+      {"request while waiting", Hello() + Frame(static_cast<uint16_t>(proto::Kind::GetMessage), "") +
+                                    Frame(static_cast<uint16_t>(proto::Kind::FindWindow), "")},
+  };
+  for (const Case& c : cases) {
+    std::string log = device.Log();
+    std::size_t linesBefore = std::count(log.begin(), log.end(), '\n');
+    EXPECT_TRUE(DeviceHangsUpAfter(device.socket(), c.bytes)) << c.what;
+    device.WaitIdle();
+    log = device.Log();
+    EXPECT_EQ(static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n')), linesBefore + 1)
+        << c.what << "\n" << log;
+    EXPECT_NE(log.find("dropped"), std::string::npos) << c.what;
+    EXPECT_EQ(device.Must({"send", good, "0x406", "1", "2"}), "3\n") << c.what;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// The device's file system: device paths map into the root and nothing reaches
+// outside it; opening a program starts it.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "device_fixture.h"
+#include "shell.h"
+
+namespace {
+
+TEST(DevicePaths, MapIntoTheRootOrAreRefused) {
+  struct Case {
+    std::u16string path;
+    bool ok;
+    const char* relative;
+  } cases[] = {
+      {u"\\windows\\tavro.tavro", true, "windows/tavro.tavro"},
+      {u"/windows/tavro.tavro", true, "windows/tavro.tavro"},
+      {u"windows\\x", true, "windows/x"},
+      {u"\\", true, ""},
+      {u"\\a\\..\\b", false, ""},
+      {u"\\..", false, ""},
+      {u"\\a\\.\\b", false, ""},
+      {u"\\a\\\\b", false, ""},
+      {u"\\a\\", false, ""},
+      {u"\\a/../../etc", false, ""},
+      {std::u16string(u"\\a\0b", 4), false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string relative;
+    EXPECT_EQ(MapDevicePath(c.path, relative), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(relative, c.relative);
+    }
+  }
+}
+
+TEST(DeviceFiles, CreateFileRefusesPathsOutsideTheRoot) {
+  TestDevice device;
+  struct Case {
+    const char* path;
+    const char* result;
+  } cases[] = {
+      {"\\made.txt", "ok\n"},
+      {"\\..\\escape.txt", "error 123\n"},
+      {"\\a\\.\\b", "error 123\n"},
+      {"\\no\\such\\folder.txt", "error 3\n"},
+      {"\\windows", "error 5\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(device.Run("probe", {"open", c.path}).out, c.result) << c.path;
+  EXPECT_TRUE(std::filesystem::exists(device.HostPath("\\made.txt")));
+  EXPECT_FALSE(std::filesystem::exists(device.root() + "/../escape.txt"));
+}
+
+TEST(DeviceShell, OpenStartsAProgramAndExplainsWhatItCannotOpen) {
+  TestDevice device;
+  int pid = device.Open("\\windows\\calc.exe");
+  device.WaitWindow("Calc");
+  bool listed = false;
+  auto state = device.State();
+  for (const auto& p : state["processes"])
+    if (p["pid"] == pid && p["program"] == "\\windows\\calc.exe") listed = true;
+  EXPECT_TRUE(listed) << state.dump();
+  struct Case {
+    const char* path;
+    const char* says;
+  } cases[] = {
+      {"\\nothing.exe", "no such file"},
+      {"\\windows", "is a folder"},
+      {"\\windows\\tavro.htm", "no program is associated with .htm"},
+      {"\\..\\x", "refused"},
+  };
+  for (const Case& c : cases) {
+    CommandResult r = device.Ctl({"open", c.path});
+    EXPECT_EQ(r.status, 1) << c.path;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
