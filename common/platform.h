@@ -136,6 +136,62 @@ HGLOBAL LoadResource(HINSTANCE hModule, HRSRC hResInfo);
 DWORD SizeofResource(HINSTANCE hModule, HRSRC hResInfo);
 LPVOID LockResource(HGLOBAL hResData);
 
+// Icons.
+HANDLE LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad);
+BOOL DestroyIcon(HICON hIcon);
+
+// Windows' order and activation.
+BOOL BringWindowToTop(HWND hWnd);
+HWND SetActiveWindow(HWND hWnd);
+HWND GetActiveWindow();
+
+// Message boxes: a top-level window whose text is the caption, run in a nested
+// loop until answered.
+int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);
+
+// Popup menus.
+struct TPMPARAMS;
+typedef TPMPARAMS* LPTPMPARAMS;
+HMENU CreatePopupMenu();
+BOOL AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem);
+BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm);
+BOOL DestroyMenu(HMENU hMenu);
+
+// Taskbar notification icons. The platform's record is 152 bytes: cbSize says so.
+struct NOTIFYICONDATA {
+  DWORD cbSize;
+  HWND hWnd;
+  UINT uID;
+  UINT uFlags;
+  UINT uCallbackMessage;
+  HICON hIcon;
+  WCHAR szTip[64];
+};
+typedef NOTIFYICONDATA* PNOTIFYICONDATA;
+BOOL Shell_NotifyIcon(DWORD dwMessage, PNOTIFYICONDATA lpdata);
+
+// The shell: opening a program or document. The platform's record is 60 bytes.
+typedef void* HKEY;
+struct SHELLEXECUTEINFO {
+  DWORD cbSize;
+  DWORD fMask;
+  HWND hwnd;
+  LPCWSTR lpVerb;
+  LPCWSTR lpFile;
+  LPCWSTR lpParameters;
+  LPCWSTR lpDirectory;
+  int nShow;
+  HINSTANCE hInstApp;
+  LPVOID lpIDList;
+  LPCWSTR lpClass;
+  HKEY hkeyClass;
+  DWORD dwHotKey;
+  HANDLE hIcon;
+  HANDLE hProcess;
+};
+typedef SHELLEXECUTEINFO* LPSHELLEXECUTEINFO;
+BOOL ShellExecuteEx(LPSHELLEXECUTEINFO lpExecInfo);
+
 // Strings.
 int lstrlenW(LPCWSTR lpString);
 LPWSTR lstrcpynW(LPWSTR lpString1, LPCWSTR lpString2, int iMaxLength);

@@ -95,6 +95,7 @@
 #define LB_GETCOUNT        0x018B
 #define LB_ERR             (-1)
 #define LBN_SELCHANGE      1
+#define EN_CHANGE          0x0300
 
 // Virtual keys.
 #define VK_RETURN          0x0D
@@ -168,6 +169,7 @@
 #define ERROR_ACCESS_DENIED      5L
 #define ERROR_INVALID_HANDLE     6L
 #define ERROR_NOT_ENOUGH_MEMORY  8L
+#define ERROR_INVALID_DATA       13L
 #define ERROR_NOT_SAME_DEVICE    17L
 #define ERROR_WRITE_FAULT        29L
 #define ERROR_READ_FAULT         30L
@@ -177,7 +179,12 @@
 #define ERROR_DISK_FULL          112L
 #define ERROR_INVALID_NAME       123L
 #define ERROR_ALREADY_EXISTS     183L
+#define ERROR_NO_ASSOCIATION     1155L
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
+#define ERROR_INVALID_MENU_HANDLE 1401L
+#define ERROR_INVALID_ICON_HANDLE 1414L
+#define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
+#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 
 // File-open dialog.
 #define OFN_PATHMUSTEXIST  0x00000800

@@ -68,6 +68,10 @@ void State(ControlCall& c) {
 void Close(ControlCall& c) {
   Window* w = WindowArg(c, c.args[0]);
   if (w == nullptr) return;
+  if (w->kind == proto::WindowKind::MessageBox) {
+    c.device.CloseBox(w->hwnd);
+    return c.Done(0);
+  }
   if (w->pid == 0 || !c.device.SendFromDevice(w->hwnd, WM_CLOSE, 0, 0, nullptr))
     return c.Fail("window " + c.args[0] + " has no program to close it");
   c.Done(0);
@@ -79,8 +83,116 @@ void Key(ControlCall& c) {
   const std::string& key = c.args[1];
   int vk = key == "esc" ? VK_ESCAPE : key == "enter" ? VK_RETURN : 0;
   if (vk == 0) return c.Fail("unknown key \"" + key + "\": use esc or enter");
+  if (w->kind == proto::WindowKind::MessageBox) {
+    if (vk == VK_ESCAPE) c.device.CloseBox(w->hwnd);
+    else c.device.AnswerBox(w->hwnd, Device::BoxButtons(w->boxType).front());
+    return c.Done(0);
+  }
   if (!c.device.Post(w->hwnd, WM_KEYDOWN, vk, 0, 0))
     return c.Fail("window " + c.args[0] + " has no program to take the key");
+  c.Done(0);
+}
+
+bool NumberArg(const ControlCall& c, const std::string& arg, int64_t& n, const char* what) {
+  if (ParseNumber(arg, n)) return true;
+  c.Fail("\"" + arg + "\" is not " + what + " (decimal or 0x hex)");
+  return false;
+}
+
+void TapCommand(ControlCall& c, bool doubleTap) {
+  int64_t hwnd, uid;
+  if (!NumberArg(c, c.args[0], hwnd, "a window number") || !NumberArg(c, c.args[1], uid, "an icon's uID"))
+    return;
+  if (!c.device.Tap(static_cast<uint32_t>(hwnd), static_cast<uint32_t>(uid), doubleTap))
+    return c.Fail("there is no taskbar icon " + c.args[0] + " " + c.args[1] + " (see `state` for the icons)");
+  c.Done(0);
+}
+void Tap(ControlCall& c) { TapCommand(c, false); }
+void DoubleTap(ControlCall& c) { TapCommand(c, true); }
+
+void Menu(ControlCall& c) {
+  if (!c.device.menu) return c.Fail("no popup menu is open");
+  if (c.args[0] == "dismiss") {
+    c.device.EndMenu(0);
+    return c.Done(0);
+  }
+  int64_t id;
+  if (!NumberArg(c, c.args[0], id, "a menu item's ID")) return;
+  for (const PopupMenu::Item& item : c.device.menu->items) {
+    if (item.id != id || (item.flags & (MF_SEPARATOR | MF_GRAYED))) continue;
+    c.device.EndMenu(id);
+    return c.Done(0);
+  }
+  c.Fail("the open menu has no item " + c.args[0] + " that can be picked (see `state`)");
+}
+
+// The control of a dialog that a person acts on; fails the call when there is none
+// or it takes no input.
+Window* ControlArg(const ControlCall& c, Window& dialog, const std::string& arg) {
+  int64_t id;
+  if (!NumberArg(c, arg, id, "a control ID")) return nullptr;
+  Window* control = c.device.windows.Find(c.device.windows.FindChild(dialog.hwnd, static_cast<int>(id)));
+  if (control == nullptr) {
+    c.Fail("window " + c.args[0] + " has no control " + arg);
+  } else if (!control->enabled || !control->visible || !dialog.enabled) {
+    c.Fail("control " + arg + " of window " + c.args[0] + " is disabled or hidden and takes no input");
+    return nullptr;
+  }
+  return control;
+}
+
+void Notify(ControlCall& c, const Window& dialog, const Window& control, int code) {
+  c.device.Post(dialog.hwnd, WM_COMMAND, (static_cast<int64_t>(code) << 16) | (control.id & 0xFFFF), control.hwnd, 0);
+}
+
+void Button(ControlCall& c) {
+  Window* w = WindowArg(c, c.args[0]);
+  if (w == nullptr) return;
+  if (w->kind == proto::WindowKind::MessageBox) {
+    int64_t id;
+    if (!NumberArg(c, c.args[1], id, "a button ID")) return;
+    std::vector<int> buttons = Device::BoxButtons(w->boxType);
+    if (std::find(buttons.begin(), buttons.end(), id) == buttons.end())
+      return c.Fail("message box " + c.args[0] + " has no button " + c.args[1]);
+    c.device.AnswerBox(w->hwnd, static_cast<int>(id));
+    return c.Done(0);
+  }
+  Window* control = ControlArg(c, *w, c.args[1]);
+  if (control == nullptr) return;
+  if (control->kind != proto::WindowKind::Button || std::string_view(ControlKindName(*control)) == "groupbox")
+    return c.Fail("control " + c.args[1] + " is no button");
+  if (IsAutoCheckBox(*control)) control->checked = control->checked == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+  Notify(c, *w, *control, BN_CLICKED);
+  c.Done(0);
+}
+
+void Type(ControlCall& c) {
+  Window* w = WindowArg(c, c.args[0]);
+  if (w == nullptr) return;
+  Window* control = ControlArg(c, *w, c.args[1]);
+  if (control == nullptr) return;
+  if (control->kind != proto::WindowKind::Edit) return c.Fail("control " + c.args[1] + " is no edit box");
+  if (control->style & ES_READONLY) return c.Fail("edit box " + c.args[1] + " is read-only");
+  control->text = ToUtf16(c.args[2]);
+  Notify(c, *w, *control, EN_CHANGE);
+  c.device.Changed();
+  c.Done(0);
+}
+
+void Select(ControlCall& c) {
+  Window* w = WindowArg(c, c.args[0]);
+  if (w == nullptr) return;
+  Window* control = ControlArg(c, *w, c.args[1]);
+  if (control == nullptr) return;
+  int64_t row;
+  if (control->kind != proto::WindowKind::ListBox) return c.Fail("control " + c.args[1] + " is no list box");
+  if (!NumberArg(c, c.args[2], row, "a row")) return;
+  if (row < -1 || row >= static_cast<int64_t>(control->items.size()))
+    return c.Fail("list box " + c.args[1] + " has rows 0 to " + std::to_string(control->items.size() - 1) +
+                  " (or -1 for none)");
+  control->selected = static_cast<int>(row);
+  if (control->style & LBS_NOTIFY) Notify(c, *w, *control, LBN_SELCHANGE);
+  c.device.Changed();
   c.Done(0);
 }
 
@@ -116,8 +228,7 @@ void Send(ControlCall& c) {
   uint32_t message = static_cast<uint32_t>(n[0]);
   if (DeviceAnswers(*w, message)) {
     std::u16string out;
-    int64_t result = AnswerMessage(*w, message, n[1], n[2], u"", 0, out);
-    c.device.Changed();
+    int64_t result = c.device.AnswerDeviceWindow(*w, message, n[1], n[2], u"", 0, out);
     c.Output(std::to_string(result) + "\n");
     return c.Done(0);
   }
@@ -237,7 +348,9 @@ struct ControlEntry {
   ControlHandler handler;
 };
 constexpr ControlEntry kHandlers[] = {
-    {"state", State}, {"close", Close}, {"key", Key},       {"open", Open},
+    {"state", State},   {"tap", Tap},       {"dbltap", DoubleTap}, {"menu", Menu},
+    {"button", Button}, {"type", Type},     {"select", Select},    {"close", Close}, {"key", Key},
+    {"open", Open},
     {"send", Send},   {"post", Post},   {"journal", JournalCommand}, {"wait", WaitCommand},
 };
 

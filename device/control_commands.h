@@ -13,6 +13,14 @@ struct ControlCommand {
 
 inline constexpr ControlCommand kControlCommands[] = {
     {"state", "state", 0, 0, "print the screen as one JSON object"},
+    {"tap", "tap HWND UID", 2, 2, "a tap on that taskbar icon"},
+    {"dbltap", "dbltap HWND UID", 2, 2, "a double tap on that taskbar icon"},
+    {"menu", "menu ID|dismiss", 1, 1, "picks an item of the open popup menu, or taps beside it"},
+    {"button", "button HWND ID", 2, 2,
+     "clicks control ID of dialog HWND (check boxes flip), or answers message box HWND with "
+     "button ID (1 OK, 2 Cancel, 6 Yes, 7 No)"},
+    {"type", "type HWND ID TEXT", 3, 3, "replaces the text of edit control ID as a person typing would"},
+    {"select", "select HWND ID ROW", 3, 3, "selects row ROW of list box ID (-1: none)"},
     {"close", "close HWND", 1, 1, "a close request, as the window's close button"},
     {"key", "key HWND esc|enter", 2, 2, "the key pressed in that window"},
     {"open", "open DEVICEPATH [CMDLINE]", 1, -1,

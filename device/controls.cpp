@@ -91,6 +91,7 @@ const char* ControlKindName(const Window& w) {
     case WindowKind::ComboBox: return "combobox";
     case WindowKind::Custom: return "custom";
     case WindowKind::Dialog: return "dialog";
+    case WindowKind::MessageBox: return "messagebox";
     case WindowKind::Window: break;
   }
   return "window";

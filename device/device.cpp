@@ -313,5 +313,25 @@ uint64_t Device::Record(int pid, const char* call,
 }
 
 void Device::Changed() {
+  if (!deferred.empty() && !runningDeferred_) {
+    runningDeferred_ = true;
+    // A step may change things and so come back here; it sees the list as it is.
+    for (std::size_t i = 0; i < deferred.size();) {
+      std::function<bool()> step = deferred[i];
+      if (step()) deferred.erase(deferred.begin() + static_cast<std::ptrdiff_t>(i));
+      else ++i;
+    }
+    runningDeferred_ = false;
+  }
   if (!pendingWaits.empty()) CheckWaits();
+}
+
+void Device::Defer(std::function<bool()> step) {
+  deferred.push_back(std::move(step));
+  Changed();
+}
+
+bool Device::Waiting(const Process& p) {
+  return p.connection != nullptr && p.sent.empty() && p.posted.empty() && p.waits.size() == 1 &&
+         p.waits.back().kind == Wait::Kind::Get;
 }

@@ -80,6 +80,31 @@ struct SentMessage {
   std::function<void(int64_t)> done;  // for a message the device sent
 };
 
+// An icon in the taskbar's notification area, known by its window and uID.
+struct TrayIcon {
+  uint32_t hwnd = 0;
+  uint32_t uid = 0;
+  uint32_t message = 0;  // the callback message, 0 for none
+  int pid = 0;
+  std::string picture;   // a PNG data URL, empty for none
+  std::u16string tip;
+};
+
+// The popup menu on the screen (there is at most one).
+struct PopupMenu {
+  struct Item {
+    uint32_t flags = 0;
+    uint32_t id = 0;
+    std::u16string text;
+  };
+  uint32_t number = 0;  // odd, so it is never a window's number
+  int pid = 0;
+  uint32_t owner = 0;
+  Rect rect;            // where it is shown, moved onto the screen
+  std::vector<Item> items;
+  uint64_t journalSeq = 0;
+};
+
 class Device {
  public:
   explicit Device(DeviceOptions options);
@@ -99,6 +124,27 @@ class Device {
   void TryDeliver(Process& p);
   void CompleteSend(uint32_t token, int64_t result);
   bool Idle() const;
+
+  // Taskbar (taskbar.cpp), popup menus (popup_menu.cpp), message boxes
+  // (message_boxes.cpp).
+  bool NotifyIcon(int pid, uint32_t action, const TrayIcon& icon, uint32_t flags,
+                  std::string_view image);
+  bool Tap(uint32_t hwnd, uint32_t uid, bool doubleTap);
+  uint32_t OpenMenu(int pid, uint32_t owner, int x, int y, std::vector<PopupMenu::Item> items,
+                    uint64_t journalSeq);
+  void EndMenu(int64_t choice);
+  uint32_t OpenMessageBox(int pid, uint32_t owner, uint32_t type, std::u16string caption,
+                          std::u16string text, uint64_t journalSeq);
+  // The buttons of a box, as IDs.
+  static std::vector<int> BoxButtons(uint32_t type);
+  void AnswerBox(uint32_t box, int answer);
+  // A close request (or Esc) to a box: Cancel, or OK for a box with only OK; a box
+  // with neither ignores it.
+  void CloseBox(uint32_t box);
+  // Answers a message for a window whose state the device keeps (controls, boxes).
+  int64_t AnswerDeviceWindow(Window& w, uint32_t message, int64_t wParam, int64_t lParam,
+                             const std::u16string& textIn, uint32_t textMax, std::u16string& textOut);
+  void PostToProcess(int pid, uint32_t window, uint32_t message, int64_t wParam, int64_t lParam);
 
   // Programs (program_calls.cpp).
   void OnProgramFrame(Connection& c, const Frame& frame);
@@ -121,6 +167,10 @@ class Device {
 
   // Something on the screen or in a queue changed: re-check waits.
   void Changed();
+  // Runs `step` after every change until it returns true (it is done).
+  void Defer(std::function<bool()> step);
+  // Whether the program waits for its next message with nothing queued for it.
+  static bool Waiting(const Process& p);
 
   uint64_t Record(int pid, const char* call,
                   std::vector<std::pair<const char*, JournalValue>> args, JournalValue result);
@@ -133,6 +183,9 @@ class Device {
   std::map<int, Process> processes;
   std::unordered_map<uint32_t, SentMessage> inFlight;
   uint32_t nextToken = 1;
+  std::vector<TrayIcon> icons;  // in the order they were added
+  std::optional<PopupMenu> menu;
+  uint32_t nextMenu = 1;
 
   // A control command that waits for a condition.
   struct PendingWait {
@@ -142,6 +195,7 @@ class Device {
     std::shared_ptr<boost::asio::steady_timer> timer;
   };
   std::vector<std::shared_ptr<PendingWait>> pendingWaits;
+  std::vector<std::function<bool()>> deferred;
 
  private:
   void Accept();
@@ -158,6 +212,7 @@ class Device {
   std::unordered_map<uint64_t, bool> isControl_;
   uint64_t nextConnection_ = 1;
   bool checkingWaits_ = false;
+  bool runningDeferred_ = false;
   bool stopping_ = false;
 };
 

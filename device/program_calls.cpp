@@ -194,7 +194,7 @@ void OnSendMessage(Call& c, const proto::SendMessage& m, const std::u16string& t
   Window* w = c.device.windows.Find(m.window);
   if (w == nullptr || DeviceAnswers(*w, m.message)) {
     std::u16string out;
-    int64_t result = w ? AnswerMessage(*w, m.message, m.wParam, m.lParam, text, m.textMax, out) : 0;
+    int64_t result = w ? c.device.AnswerDeviceWindow(*w, m.message, m.wParam, m.lParam, text, m.textMax, out) : 0;
     call.result = JV::Int(result);
     c.device.journal.Add(std::move(call));
     c.Reply(result, w ? 0 : ERROR_INVALID_WINDOW_HANDLE, out);
@@ -269,6 +269,111 @@ void OnWindowInfo(Call& c, const proto::WindowInfo& m, const std::u16string&) {
   c.Reply(info);
 }
 
+void OnNotifyIcon(Call& c, const proto::NotifyIcon& m, std::string_view tail) {
+  std::size_t tipBytes = std::size_t{m.tipLength} * 2;
+  if (tipBytes + m.iconSize != tail.size()) return c.device.Misbehaved(c.connection, "malformed NotifyIcon");
+  TrayIcon icon;
+  icon.hwnd = m.window;
+  icon.uid = m.uid;
+  icon.message = m.callbackMessage;
+  icon.tip.resize(m.tipLength);
+  if (tipBytes) std::memcpy(icon.tip.data(), tail.data(), tipBytes);
+  bool ok = c.device.NotifyIcon(c.process.pid, m.action, icon, m.flags, tail.substr(tipBytes));
+  c.Record("Shell_NotifyIcon",
+           {{"action", JV::Int(m.action)}, {"hwnd", Hwnd(m.window)}, {"uid", JV::Int(m.uid)},
+            {"flags", JV::Int(m.flags)}, {"message", JV::Int(m.callbackMessage)},
+            {"icon", JV::Bool(m.iconSize > 0)}},
+           JV::Bool(ok));
+  c.Reply(ok, ok ? 0 : ERROR_INVALID_PARAMETER);
+}
+
+void OnTrackPopupMenu(Call& c, const proto::TrackPopupMenu& m, std::string_view tail) {
+  std::vector<PopupMenu::Item> items;
+  for (uint32_t i = 0; i < m.itemCount; ++i) {
+    proto::MenuItemHeader h;
+    if (tail.size() < sizeof h) return c.device.Misbehaved(c.connection, "malformed TrackPopupMenu");
+    std::memcpy(&h, tail.data(), sizeof h);
+    tail.remove_prefix(sizeof h);
+    if (tail.size() < std::size_t{h.textLength} * 2)
+      return c.device.Misbehaved(c.connection, "malformed TrackPopupMenu");
+    PopupMenu::Item item{h.flags, h.id, std::u16string(h.textLength, u'\0')};
+    if (h.textLength) std::memcpy(item.text.data(), tail.data(), std::size_t{h.textLength} * 2);
+    tail.remove_prefix(std::size_t{h.textLength} * 2);
+    items.push_back(std::move(item));
+  }
+  if (!tail.empty()) return c.device.Misbehaved(c.connection, "malformed TrackPopupMenu");
+  if (c.OwnWindow(m.owner) == nullptr) {
+    c.Record("TrackPopupMenuEx", {{"hwnd", Hwnd(m.owner)}}, JV::Int(0));
+    return c.Reply(0, ERROR_INVALID_WINDOW_HANDLE);
+  }
+  uint64_t seq = c.Record("TrackPopupMenuEx",
+                          {{"hwnd", Hwnd(m.owner)}, {"flags", JV::Int(m.flags)}, {"x", JV::Int(m.x)},
+                           {"y", JV::Int(m.y)}, {"items", JV::Int(m.itemCount)}},
+                          {});
+  c.Reply(c.device.OpenMenu(c.process.pid, m.owner, m.x, m.y, std::move(items), seq));
+}
+
+void OnMessageBox(Call& c, const proto::MessageBox& m, const std::u16string& tail) {
+  std::size_t nul = tail.find(u'\0');
+  if (nul == std::u16string::npos) return c.device.Misbehaved(c.connection, "malformed MessageBox");
+  std::u16string caption = tail.substr(0, nul), text = tail.substr(nul + 1);
+  uint64_t seq = c.Record("MessageBoxW",
+                          {{"hwnd", Hwnd(m.owner)}, {"text", JV::Text(text)}, {"caption", JV::Text(caption)},
+                           {"type", JV::Int(m.type)}},
+                          {});
+  c.Reply(c.device.OpenMessageBox(c.process.pid, m.owner, m.type, caption, text, seq));
+}
+
+void OnShellExecute(Call& c, const proto::ShellExecute& m, const std::u16string& tail) {
+  std::size_t nul = tail.find(u'\0');
+  std::u16string file = tail.substr(0, nul);
+  std::u16string parameters = nul == std::u16string::npos ? u"" : tail.substr(nul + 1);
+  Shell::Launch launch;
+  std::string error;
+  uint32_t code = 0;
+  int pid = 0;
+  if (c.device.shell.ResolveOpen(file, parameters, launch, error, &code)) {
+    pid = c.device.Spawn(launch.hostPath, launch.devicePath, launch.cmdline, error);
+    if (pid == 0) code = ERROR_FILE_NOT_FOUND;
+  }
+  c.Record("ShellExecuteEx",
+           {{"file", JV::Text(file)}, {"parameters", JV::Text(parameters)}, {"show", JV::Int(m.show)}},
+           JV::Int(pid));
+  c.Reply(pid, pid ? 0 : code);
+}
+
+void OnBringWindowToTop(Call& c, const proto::BringWindowToTop& m, const std::u16string&) {
+  Window* w = c.device.windows.Find(m.window);
+  if (w != nullptr && w->parent == 0) {
+    c.device.windows.BringToTop(m.window);
+    c.device.windows.active = m.window;
+  }
+  c.Record("BringWindowToTop", {{"hwnd", Hwnd(m.window)}}, JV::Bool(w != nullptr));
+  c.Reply(w != nullptr, w ? 0 : ERROR_INVALID_WINDOW_HANDLE);
+  c.device.Changed();
+}
+
+void OnSetActiveWindow(Call& c, const proto::SetActiveWindow& m, const std::u16string&) {
+  Window* w = c.device.windows.Find(m.window);
+  uint32_t before = c.device.windows.active;
+  const Window* previous = c.device.windows.Find(before);
+  uint32_t result = previous != nullptr && previous->pid == c.process.pid ? before : 0;
+  if (w != nullptr && w->parent == 0) {
+    c.device.windows.active = m.window;
+    c.device.windows.BringToTop(m.window);
+  }
+  c.Record("SetActiveWindow", {{"hwnd", Hwnd(m.window)}}, Hwnd(result));
+  c.Reply(result, w ? 0 : ERROR_INVALID_WINDOW_HANDLE);
+  c.device.Changed();
+}
+
+void OnGetActiveWindow(Call& c, const proto::GetActiveWindow&, const std::u16string&) {
+  const Window* w = c.device.windows.Find(c.device.windows.active);
+  uint32_t result = w != nullptr && w->pid == c.process.pid ? w->hwnd : 0;
+  c.Record("GetActiveWindow", {}, Hwnd(result));
+  c.Reply(result);
+}
+
 // The table of requests: kind, handler (through a decoder that checks the size).
 using Handler = bool (*)(Call&, const Frame&);
 
@@ -284,12 +389,23 @@ bool Decode(Call& c, const Frame& f) {
   return true;
 }
 
+template <class M, void (*F)(Call&, const M&, std::string_view)>
+bool DecodeBytes(Call& c, const Frame& f) {
+  constexpr uint32_t fixed = proto::kFixedSize<M>;
+  if (f.size < fixed) return false;
+  M m{};
+  if constexpr (fixed > 0) std::memcpy(&m, f.body, fixed);
+  F(c, m, {reinterpret_cast<const char*>(f.body) + fixed, f.size - fixed});
+  return true;
+}
+
 struct Request {
   proto::Kind kind;
   Handler handler;
 };
 
 #define REQUEST(name) {proto::Kind::name, Decode<proto::name, On##name>}
+#define BYTES_REQUEST(name) {proto::Kind::name, DecodeBytes<proto::name, On##name>}
 constexpr Request kRequests[] = {
     REQUEST(FindWindow),      REQUEST(CreateWindow),     REQUEST(DestroyWindow),
     REQUEST(SetWindowText),   REQUEST(GetWindowText),    REQUEST(ShowWindow),
@@ -297,9 +413,12 @@ constexpr Request kRequests[] = {
     REQUEST(GetDlgItem),      REQUEST(GetSystemMetrics), REQUEST(PostMessage),
     REQUEST(SendMessage),     REQUEST(GetMessage),       REQUEST(DeliverReply),
     REQUEST(OpenFile),        REQUEST(MoveFile),         REQUEST(DeleteFile),
-    REQUEST(WindowInfo),
+    REQUEST(WindowInfo),      BYTES_REQUEST(NotifyIcon), BYTES_REQUEST(TrackPopupMenu),
+    REQUEST(MessageBox),      REQUEST(ShellExecute),     REQUEST(BringWindowToTop),
+    REQUEST(SetActiveWindow), REQUEST(GetActiveWindow),
 };
 #undef REQUEST
+#undef BYTES_REQUEST
 
 // A program may make a request only while it is not blocked; it may answer only the
 // sent message it is handling.
@@ -337,6 +456,8 @@ void Device::Misbehaved(Connection& connection, const std::string& why) { connec
 
 void Device::DestroyWindowTree(uint32_t hwnd) {
   for (uint32_t gone : windows.Destroy(hwnd)) {
+    std::erase_if(icons, [gone](const TrayIcon& i) { return i.hwnd == gone; });
+    if (menu && menu->owner == gone) EndMenu(0);
     // Messages sent to a window that is gone return 0 to their senders.
     for (auto& [pid, p] : processes) {
       for (auto it = p.sent.begin(); it != p.sent.end();) {

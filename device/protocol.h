@@ -64,6 +64,13 @@ static_assert(sizeof(FrameHeader) == 8);
   X(MoveFile, 20, "P>D")               \
   X(DeleteFile, 21, "P>D")             \
   X(WindowInfo, 22, "P>D")             \
+  X(NotifyIcon, 23, "P>D")             \
+  X(TrackPopupMenu, 24, "P>D")         \
+  X(MessageBox, 25, "P>D")             \
+  X(ShellExecute, 26, "P>D")           \
+  X(BringWindowToTop, 27, "P>D")       \
+  X(SetActiveWindow, 28, "P>D")        \
+  X(GetActiveWindow, 29, "P>D")        \
   X(ControlRequest, 100, "C>D")        \
   X(ControlOutput, 101, "D>C")         \
   X(ControlDone, 102, "D>C")
@@ -85,7 +92,14 @@ enum class WindowKind : uint32_t {
   ScrollBar = 6,
   ComboBox = 7,
   Custom = 8,     // a control of a class the device does not draw
+  MessageBox = 9, // a message box: the device draws and answers it
 };
+
+// The message with which the device ends a nested loop of a program: it is posted
+// to the program as Deliver{window = the box or menu, message = kDoneMessage,
+// wParam = the answer}. It is no window message (those have 16 bits), so no
+// window procedure ever sees it.
+inline constexpr uint32_t kDoneMessage = 0x00010001;
 
 // Opens a program's connection. Tail: the program's name (UTF-16), a NUL, and its
 // command line (UTF-16). The device takes the process id from the socket itself.
@@ -256,6 +270,72 @@ struct DeleteFile {
 struct WindowInfo {
   static constexpr Kind kind = Kind::WindowInfo;
   uint32_t window;
+};
+
+// Shell_NotifyIcon. Tail: the tip (tipLength UTF-16 units), then the icon's image
+// (iconSize bytes, as the icon resource holds it; none for no icon).
+// Reply value: BOOL.
+struct NotifyIcon {
+  static constexpr Kind kind = Kind::NotifyIcon;
+  uint32_t action;           // NIM_ADD, NIM_MODIFY, NIM_DELETE
+  uint32_t window;
+  uint32_t uid;
+  uint32_t flags;            // NIF_*
+  uint32_t callbackMessage;
+  uint32_t tipLength;
+  uint32_t iconSize;
+  uint32_t reserved;
+};
+
+// TrackPopupMenuEx: opens a menu for `owner`. Tail: the items, each a
+// MenuItemHeader followed by its text (textLength UTF-16 units). Reply value: the
+// menu's number; the choice comes later as kDoneMessage (0: dismissed).
+struct TrackPopupMenu {
+  static constexpr Kind kind = Kind::TrackPopupMenu;
+  uint32_t owner;
+  uint32_t flags;  // TPM_*
+  int32_t x, y;
+  uint32_t itemCount;
+  uint32_t reserved;
+};
+struct MenuItemHeader {
+  uint32_t flags;  // MF_*
+  uint32_t id;
+  uint32_t textLength;
+  uint32_t reserved;
+};
+
+// MessageBoxW: opens a box. Tail: the caption, a NUL, the text. Reply value: the
+// box's window; the answer comes later as kDoneMessage.
+struct MessageBox {
+  static constexpr Kind kind = Kind::MessageBox;
+  uint32_t owner;
+  uint32_t type;  // MB_*
+};
+
+// ShellExecuteEx: opens a file as a tap on it would. Tail: the file, a NUL, the
+// parameters. Reply value: the new process id, or 0 with the error.
+struct ShellExecute {
+  static constexpr Kind kind = Kind::ShellExecute;
+  uint32_t mask;
+  int32_t show;
+};
+
+// BringWindowToTop. Reply value: BOOL.
+struct BringWindowToTop {
+  static constexpr Kind kind = Kind::BringWindowToTop;
+  uint32_t window;
+};
+
+// SetActiveWindow. Reply value: the window active before, if the caller's.
+struct SetActiveWindow {
+  static constexpr Kind kind = Kind::SetActiveWindow;
+  uint32_t window;
+};
+
+// GetActiveWindow. Reply value: the active window if it is the caller's, else 0.
+struct GetActiveWindow {
+  static constexpr Kind kind = Kind::GetActiveWindow;
 };
 
 // A command of the control interface. Tail: the command as a JSON array of

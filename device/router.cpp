@@ -43,7 +43,8 @@ void Device::TryDeliver(Process& p) {
     if (queue == nullptr) return;
     QueuedMessage m = queue->front();
     queue->pop_front();
-    if (windows.Find(m.hwnd) == nullptr) {
+    // The end of a box or menu names no window that still is.
+    if (m.message != proto::kDoneMessage && windows.Find(m.hwnd) == nullptr) {
       // The window went while the message waited: a sent one returns 0.
       if (m.token != 0) CompleteSend(m.token, 0);
       continue;
@@ -92,12 +93,11 @@ void Device::CompleteSend(uint32_t token, int64_t result) {
 // Idle: no message in flight or queued, no started program still connecting, and
 // every program blocked waiting for its next message.
 bool Device::Idle() const {
-  if (!inFlight.empty()) return false;
+  if (!inFlight.empty() || !deferred.empty()) return false;
   for (const auto& [pid, p] : processes) {
     if (!p.running && p.connection == nullptr) continue;
     if (p.connection == nullptr) return false;  // started, not connected yet (or leaving)
-    if (!p.sent.empty() || !p.posted.empty()) return false;
-    if (p.waits.size() != 1 || p.waits.back().kind != Wait::Kind::Get) return false;
+    if (!Waiting(p)) return false;
   }
   return true;
 }

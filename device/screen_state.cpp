@@ -1,5 +1,6 @@
 // The screen as one JSON object, for `tavro-device ctl state` and the web screen.
 #include "controls.h"
+#include "platform_defs.h"
 #include "device.h"
 #include "utf16.h"
 
@@ -8,7 +9,17 @@ namespace {
 using nlohmann::json;
 
 const char* TopLevelKindName(const Window& w) {
-  return w.kind == proto::WindowKind::Dialog ? "dialog" : "window";
+  switch (w.kind) {
+    case proto::WindowKind::Dialog: return "dialog";
+    case proto::WindowKind::MessageBox: return "messagebox";
+    default: return "window";
+  }
+}
+
+// The text of a box's button, by its ID.
+const char* ButtonText(int id) {
+  static constexpr const char* kTexts[] = {"", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
+  return id > 0 && id < 8 ? kTexts[id] : "";
 }
 
 json RectJson(const Rect& r) { return json::array({r.x, r.y, r.width, r.height}); }
@@ -36,7 +47,7 @@ json Device::ScreenState() const {
     json controls = json::array();
     for (uint32_t child : w.children)
       if (const Window* c = windows.Find(child)) controls.push_back(ControlJson(windows, *c));
-    windowList.push_back({{"hwnd", w.hwnd},
+    json entry = {{"hwnd", w.hwnd},
                           {"pid", w.pid},
                           {"kind", TopLevelKindName(w)},
                           {"text", ToUtf8(w.text)},
@@ -45,7 +56,14 @@ json Device::ScreenState() const {
                           {"active", windows.active == w.hwnd},
                           {"style", w.style},
                           {"rect", RectJson(w.rect)},
-                          {"controls", controls}});
+                          {"controls", controls}};
+    if (w.kind == proto::WindowKind::MessageBox) {
+      json buttons = json::array();
+      for (int id : BoxButtons(w.boxType)) buttons.push_back({{"id", id}, {"text", ButtonText(id)}});
+      entry["body"] = ToUtf8(w.body);
+      entry["buttons"] = buttons;
+    }
+    windowList.push_back(entry);
   }
   json processList = json::array();
   for (const auto& [pid, p] : processes) {
@@ -55,10 +73,30 @@ json Device::ScreenState() const {
                            {"cmdline", ToUtf8(p.cmdline)},
                            {"connected", p.connection != nullptr}});
   }
+  json iconList = json::array();
+  for (const TrayIcon& i : icons)
+    iconList.push_back({{"hwnd", i.hwnd},
+                        {"uid", i.uid},
+                        {"message", i.message},
+                        {"picture", i.picture.empty() ? json(nullptr) : json(i.picture)},
+                        {"tip", ToUtf8(i.tip)}});
+  json menuJson = nullptr;
+  if (menu) {
+    json items = json::array();
+    for (const PopupMenu::Item& item : menu->items) {
+      if (item.flags & MF_SEPARATOR)
+        items.push_back({{"id", item.id}, {"separator", true}});
+      else
+        items.push_back({{"id", item.id}, {"text", ToUtf8(item.text)}});
+    }
+    menuJson = {{"owner", menu->owner},       {"x", menu->rect.x},
+                {"y", menu->rect.y},          {"width", menu->rect.width},
+                {"height", menu->rect.height}, {"items", items}};
+  }
   return {{"screen", {{"width", options.screenWidth}, {"height", options.screenHeight}}},
           {"windows", windowList},
-          {"icons", json::array()},
-          {"menu", nullptr},
+          {"icons", iconList},
+          {"menu", menuJson},
           {"sip", {{"on", false}, {"flags", 0}}},
           {"processes", processList}};
 }

@@ -16,7 +16,9 @@
 #include "platform_defs.h"
 #include "utf16.h"
 
+// The image: files kept in the source tree, and files the build writes.
 extern const EmbeddedFile tavro_device_image[];
+extern const EmbeddedFile tavro_device_generated_image[];
 
 namespace fs = std::filesystem;
 
@@ -104,13 +106,15 @@ bool Shell::Prepare(const std::string& programDir, std::string& error) {
     error = "cannot use " + root_ + " as the device root: " + std::strerror(errno);
     return false;
   }
-  for (const EmbeddedFile* f = tavro_device_image; f->name != nullptr; ++f) {
-    fs::path target = fs::path(root_) / f->name;
-    if (fs::exists(fs::symlink_status(target, ec))) continue;  // never overwrite
-    fs::create_directories(target.parent_path(), ec);
-    if (!WriteWholeFile(target, f->data, f->size)) {
-      error = "cannot lay the device image into " + root_ + ": writing " + target.string() + " failed";
-      return false;
+  for (const EmbeddedFile* table : {tavro_device_image, tavro_device_generated_image}) {
+    for (const EmbeddedFile* f = table; f->name != nullptr; ++f) {
+      fs::path target = fs::path(root_) / f->name;
+      if (fs::exists(fs::symlink_status(target, ec))) continue;  // never overwrite
+      fs::create_directories(target.parent_path(), ec);
+      if (!WriteWholeFile(target, f->data, f->size)) {
+        error = "cannot lay the device image into " + root_ + ": writing " + target.string() + " failed";
+        return false;
+      }
     }
   }
   for (const ProgramLink& link : kProgramLinks) {
@@ -131,20 +135,25 @@ bool Shell::Prepare(const std::string& programDir, std::string& error) {
 }
 
 bool Shell::ResolveOpen(std::u16string_view devicePath, std::u16string_view cmdline,
-                        Launch& launch, std::string& error) const {
+                        Launch& launch, std::string& error, uint32_t* code) const {
+  uint32_t ignored;
+  uint32_t& failure = code ? *code : ignored;
   std::string host;
   std::string shown = ToUtf8(devicePath);
   if (!ToHost(devicePath, host)) {
     error = "refused device path \"" + shown + "\" (empty, \".\" or \"..\" component)";
+    failure = ERROR_INVALID_NAME;
     return false;
   }
   struct stat st;
   if (::stat(host.c_str(), &st) != 0) {
     error = "no such file on the device: " + shown;
+    failure = ERROR_FILE_NOT_FOUND;
     return false;
   }
   if (S_ISDIR(st.st_mode)) {
     error = shown + " is a folder, not a program or document";
+    failure = ERROR_ACCESS_DENIED;
     return false;
   }
   if (IsProgram(host)) {
@@ -171,6 +180,7 @@ bool Shell::ResolveOpen(std::u16string_view devicePath, std::u16string_view cmdl
     std::string programHost;
     if (!ToHost(ToUtf16(program), programHost) || !IsProgram(programHost)) {
       error = "the program " + program + " associated with " + extension + " cannot be started";
+      failure = ERROR_FILE_NOT_FOUND;
       return false;
     }
     launch = {programHost, program, std::u16string(devicePath)};
@@ -178,6 +188,7 @@ bool Shell::ResolveOpen(std::u16string_view devicePath, std::u16string_view cmdl
   }
   error = "no program is associated with " + (extension.empty() ? "files without extension" : extension) +
           " (opening " + shown + ")";
+  failure = ERROR_NO_ASSOCIATION;
   return false;
 }
 

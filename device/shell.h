@@ -37,8 +37,9 @@ class Shell {
   bool ToHost(std::u16string_view devicePath, std::string& hostPath) const;
   // A program starts with `cmdline`; any other file starts the program its
   // extension is associated with, given the file's device path as command line.
+  // On failure `error` says why and `code` (if given) is the platform's error code.
   bool ResolveOpen(std::u16string_view devicePath, std::u16string_view cmdline, Launch& launch,
-                   std::string& error) const;
+                   std::string& error, uint32_t* code = nullptr) const;
   // The shortcuts of \windows\startup, in name order.
   std::vector<Launch> StartupPrograms(std::vector<std::string>& problems) const;
 

@@ -32,6 +32,10 @@ struct Window {
   int checked = 0;
   std::vector<std::u16string> items;
   int selected = -1;
+  // A message box: its type (MB_*), its text, and its entry in the journal.
+  uint32_t boxType = 0;
+  std::u16string body;
+  uint64_t journalSeq = 0;
 };
 
 class WindowRegistry {

@@ -159,7 +159,12 @@ bool Connect(std::u16string_view program, std::u16string_view cmdline, std::stri
 }
 
 Answer Call(proto::Kind kind, const void* fixed, std::size_t fixedSize, std::u16string_view tail) {
-  WriteFrame(kind, fixed, fixedSize, tail.data(), tail.size() * 2);
+  return CallBytes(kind, fixed, fixedSize,
+                   std::string_view(reinterpret_cast<const char*>(tail.data()), tail.size() * 2));
+}
+
+Answer CallBytes(proto::Kind kind, const void* fixed, std::size_t fixedSize, std::string_view tail) {
+  WriteFrame(kind, fixed, fixedSize, tail.data(), tail.size());
   InFrame f = ReadFrame();
   if (f.kind != proto::Kind::Reply) Lost();
   return ToAnswer(f);

@@ -30,6 +30,13 @@ Answer Call(const M& m, std::u16string_view tail = {}) {
   return Call(M::kind, &m, proto::kFixedSize<M>, tail);
 }
 
+// The same with a tail of bytes rather than text.
+Answer CallBytes(proto::Kind kind, const void* fixed, std::size_t fixedSize, std::string_view tail);
+template <class M>
+Answer CallBytes(const M& m, std::string_view tail) {
+  return CallBytes(M::kind, &m, proto::kFixedSize<M>, tail);
+}
+
 // SendMessage through the device: serves sent messages until the result comes.
 Answer CallWaiting(const proto::SendMessage& m, std::u16string_view tail);
 

@@ -9,6 +9,7 @@
 namespace {
 
 std::unordered_map<uint32_t, WindowProc> gLocal;
+std::unordered_map<uint32_t, int64_t> gAnswers;  // boxes and menus answered, by number
 
 WindowProc LocalProc(uint32_t hwnd) {
   auto it = gLocal.find(hwnd);
@@ -35,8 +36,19 @@ int64_t device_link::HandleSentMessage(const proto::Deliver& m) {
 void PumpMessage() {
   proto::Deliver m;
   if (!device_link::NextMessage(m)) return;  // a sent message, handled already
+  if (m.message == proto::kDoneMessage) {
+    gAnswers[m.window] = m.wParam;
+    return;
+  }
   if (TranslateDialogKey(m)) return;
   Dispatch(m.window, m.message, static_cast<WPARAM>(m.wParam), static_cast<LPARAM>(m.lParam));
+}
+
+int64_t RunUntilAnswered(uint32_t number) {
+  while (gAnswers.find(number) == gAnswers.end()) PumpMessage();
+  int64_t answer = gAnswers[number];
+  gAnswers.erase(number);
+  return answer;
 }
 
 LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {

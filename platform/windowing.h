@@ -19,6 +19,10 @@ void UnregisterLocalWindow(uint32_t hwnd);
 // Waits for and handles one message: false if the connection has nothing more.
 void PumpMessage();
 
+// Runs a nested loop, handling this program's messages, until the device answers
+// the box or menu `number`; returns the answer.
+int64_t RunUntilAnswered(uint32_t number);
+
 // The dialog manager's part of the message loop: the keys of a dialog (Esc, Enter).
 bool TranslateDialogKey(const proto::Deliver& message);
 // The program showed or hid one of its windows itself.

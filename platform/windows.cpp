@@ -89,3 +89,13 @@ LRESULT SendDlgItemMessageW(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, 
   HWND item = GetDlgItem(hDlg, nIDDlgItem);
   return item ? SendMessageW(item, Msg, wParam, lParam) : 0;
 }
+
+BOOL BringWindowToTop(HWND hWnd) {
+  return Ask(device_link::Call(proto::BringWindowToTop{WindowNumber(hWnd)})) != 0;
+}
+
+HWND SetActiveWindow(HWND hWnd) {
+  return ToHwnd(Ask(device_link::Call(proto::SetActiveWindow{WindowNumber(hWnd)})));
+}
+
+HWND GetActiveWindow() { return ToHwnd(Ask(device_link::Call(proto::GetActiveWindow{}))); }

@@ -1,0 +1,197 @@
+// Icon image to PNG data URL: read the bitmap layout with every offset checked
+// against the bytes given, work out each pixel's colour and transparency from the
+// colour bitmap and the AND mask, then write an 8-bit RGBA PNG (zlib for the
+// compressed data and the chunk checksums) and base64 it.
+#include "icon_picture.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include <zlib.h>
+
+namespace {
+
+constexpr uint32_t kInfoHeaderSize = 40;  // BITMAPINFOHEADER
+constexpr uint32_t kMaxWidth = 256;
+
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t Le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// Where the parts of one image lie; rows are bottom-up, `height` == `width`.
+struct IconLayout {
+  uint32_t width = 0;
+  uint32_t bitCount = 0;
+  const uint8_t* palette = nullptr;  // RGBQUADs: blue, green, red, unused
+  uint32_t paletteSize = 0;
+  const uint8_t* colours = nullptr;
+  std::size_t colourStride = 0;
+  const uint8_t* mask = nullptr;
+  std::size_t maskStride = 0;
+};
+
+// The bits per pixel an image may have.
+constexpr uint32_t kDepths[] = {1, 2, 4, 8, 24, 32};
+
+bool IsKnownDepth(uint32_t bitCount) {
+  return std::find(std::begin(kDepths), std::end(kDepths), bitCount) != std::end(kDepths);
+}
+
+bool ReadLayout(const uint8_t* data, std::size_t size, IconLayout* out) {
+  if (data == nullptr || size < kInfoHeaderSize) return false;
+  const uint32_t headerSize = Le32(data);
+  const int32_t width = static_cast<int32_t>(Le32(data + 4));
+  const int32_t height = static_cast<int32_t>(Le32(data + 8));
+  const uint32_t bitCount = Le16(data + 14);
+  const uint32_t compression = Le32(data + 16);
+  const uint32_t colourCount = Le32(data + 32);
+  if (headerSize != kInfoHeaderSize || width <= 0 || static_cast<uint32_t>(width) > kMaxWidth ||
+      height != 2 * width || compression != 0 || !IsKnownDepth(bitCount))
+    return false;
+  // Up to 8 bpp the palette has 2^bpp entries unless the header names fewer; deeper
+  // images carry one only when the header names its length, and do not use it.
+  uint64_t paletteSize = colourCount;
+  if (bitCount <= 8) {
+    if (colourCount > (1u << bitCount)) return false;
+    if (colourCount == 0) paletteSize = 1u << bitCount;
+  }
+  const uint64_t w = static_cast<uint64_t>(width);
+  const uint64_t colourStride = (w * bitCount + 31) / 32 * 4;
+  const uint64_t maskStride = (w + 31) / 32 * 4;
+  const uint64_t colourOffset = kInfoHeaderSize + paletteSize * 4;
+  const uint64_t maskOffset = colourOffset + colourStride * w;
+  if (maskOffset + maskStride * w > size) return false;
+  out->width = static_cast<uint32_t>(w);
+  out->bitCount = bitCount;
+  out->palette = data + kInfoHeaderSize;
+  out->paletteSize = static_cast<uint32_t>(paletteSize);
+  out->colours = data + colourOffset;
+  out->colourStride = colourStride;
+  out->mask = data + maskOffset;
+  out->maskStride = maskStride;
+  return true;
+}
+
+struct Rgb {
+  uint8_t red, green, blue;
+};
+
+// The colour of pixel x of a colour row; false when its palette index is past the
+// palette.
+bool ColourAt(const IconLayout& icon, const uint8_t* row, uint32_t x, Rgb* out) {
+  const uint8_t* bgr;
+  if (icon.bitCount <= 8) {
+    const uint32_t bit = x * icon.bitCount;
+    const uint32_t shift = 8 - icon.bitCount - bit % 8;  // the first pixel is in the high bits
+    const uint32_t index = (row[bit / 8] >> shift) & ((1u << icon.bitCount) - 1);
+    if (index >= icon.paletteSize) return false;
+    bgr = icon.palette + 4 * index;
+  } else {
+    bgr = row + x * (icon.bitCount / 8);  // the fourth byte of 32 bpp is not used
+  }
+  *out = {bgr[2], bgr[1], bgr[0]};
+  return true;
+}
+
+bool MaskAt(const uint8_t* row, uint32_t x) { return (row[x / 8] >> (7 - x % 8)) & 1; }
+
+// RGBA pixels, top row first. Where the mask is 0 the colour is drawn; where it is 1
+// a black colour leaves the screen as it was (transparent), and any other colour
+// inverts the screen's bits there. An inverted spot has no one colour over an
+// unknown background, so the picture shows the colour itself, opaque.
+bool DecodePixels(const IconLayout& icon, std::vector<uint8_t>* rgba) {
+  const uint32_t side = icon.width;
+  rgba->assign(static_cast<std::size_t>(side) * side * 4, 0);
+  for (uint32_t y = 0; y < side; ++y) {
+    const uint32_t stored = side - 1 - y;  // rows are stored bottom-up
+    const uint8_t* colourRow = icon.colours + stored * icon.colourStride;
+    const uint8_t* maskRow = icon.mask + stored * icon.maskStride;
+    for (uint32_t x = 0; x < side; ++x) {
+      Rgb c;
+      if (!ColourAt(icon, colourRow, x, &c)) return false;
+      const bool black = c.red == 0 && c.green == 0 && c.blue == 0;
+      if (MaskAt(maskRow, x) && black) continue;
+      uint8_t* px = rgba->data() + (static_cast<std::size_t>(y) * side + x) * 4;
+      px[0] = c.red, px[1] = c.green, px[2] = c.blue, px[3] = 0xFF;
+    }
+  }
+  return true;
+}
+
+void PutBe32(std::string* out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<char>(value >> shift));
+}
+
+void AppendChunk(std::string* png, const char* type, const std::string& body) {
+  PutBe32(png, static_cast<uint32_t>(body.size()));
+  const std::size_t start = png->size();
+  png->append(type, 4);
+  png->append(body);
+  // crc32 with no bytes would restart the sum, so an empty body is skipped.
+  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png->data() + start), 4);
+  if (!body.empty())
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+  PutBe32(png, static_cast<uint32_t>(crc));
+}
+
+// An 8-bit RGBA PNG of a square picture; false if zlib fails.
+bool EncodePng(uint32_t side, const std::vector<uint8_t>& rgba, std::string* png) {
+  // Each row is its filter type (0: none) and its pixels.
+  const std::size_t rowBytes = static_cast<std::size_t>(side) * 4;
+  std::vector<uint8_t> raw;
+  raw.reserve((rowBytes + 1) * side);
+  for (uint32_t y = 0; y < side; ++y) {
+    raw.push_back(0);
+    raw.insert(raw.end(), rgba.begin() + y * rowBytes, rgba.begin() + (y + 1) * rowBytes);
+  }
+  uLongf packedSize = compressBound(raw.size());
+  std::string packed(packedSize, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, raw.data(), raw.size(),
+                Z_BEST_COMPRESSION) != Z_OK)
+    return false;
+  packed.resize(packedSize);
+
+  std::string header;
+  PutBe32(&header, side);
+  PutBe32(&header, side);
+  // Depth 8, RGBA, deflate, filtering by row, no interlace.
+  header += std::string("\x08\x06\x00\x00\x00", 5);
+  png->assign("\x89PNG\r\n\x1a\n", 8);
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "IDAT", packed);
+  AppendChunk(png, "IEND", std::string());
+  return true;
+}
+
+std::string Base64(const std::string& bytes) {
+  static const char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t left = bytes.size() - i;
+    uint32_t group = static_cast<uint8_t>(bytes[i]) << 16;
+    if (left > 1) group |= static_cast<uint8_t>(bytes[i + 1]) << 8;
+    if (left > 2) group |= static_cast<uint8_t>(bytes[i + 2]);
+    out.push_back(kDigits[group >> 18 & 63]);
+    out.push_back(kDigits[group >> 12 & 63]);
+    out.push_back(left > 1 ? kDigits[group >> 6 & 63] : '=');
+    out.push_back(left > 2 ? kDigits[group & 63] : '=');
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string IconPictureDataUrl(const uint8_t* data, std::size_t size) {
+  IconLayout icon;
+  std::vector<uint8_t> rgba;
+  std::string png;
+  if (!ReadLayout(data, size, &icon) || !DecodePixels(icon, &rgba) ||
+      !EncodePng(icon.width, rgba, &png))
+    return "";
+  return "data:image/png;base64," + Base64(png);
+}

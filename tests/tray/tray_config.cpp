@@ -1,0 +1,52 @@
+#include "tray_config.h"
+
+#include "utf16.h"
+
+ConfigRecord CalcConfig() {
+  ConfigRecord r;
+  SetTrayDefaults(&r);
+  SET_TEXT(r.AppletPath, "\\windows\\calc.exe");
+  SET_TEXT(r.Title, "Calc");
+  SET_TEXT(r.AboutLine1, "Line one");
+  SET_TEXT(r.AboutLine2, "Line two");
+  SET_TEXT(r.AboutLine3, "Line three");
+  r.CloseItem = 1;
+  r.IconIndex = 1;
+  r.CloseConfirm = 1;
+  SET_TEXT(r.CloseText, "Really quit?");
+  return r;
+}
+
+void SetText(WCHAR* field, int capacity, const std::string& text) {
+  std::u16string t = ToUtf16(text);
+  lstrcpynW(field, t.c_str(), capacity);
+}
+
+void WriteConfig(const TestDevice& device, const std::string& devicePath, const ConfigRecord& record) {
+  std::u16string host = ToUtf16(device.HostPath(devicePath));
+  SaveConfig(host.c_str(), &record);
+}
+
+int StartTray(const TestDevice& device, const std::string& devicePath) {
+  int pid = device.Open("\\windows\\tavro.exe", devicePath);
+  device.WaitIdle();
+  return pid;
+}
+
+nlohmann::json TrayDialog(const nlohmann::json& state, const std::string& path) {
+  return TestDevice::WindowByText(state, path);
+}
+
+std::vector<nlohmann::json> IconsOf(const nlohmann::json& state, int hwnd) {
+  std::vector<nlohmann::json> icons;
+  for (const auto& i : state["icons"])
+    if (i["hwnd"] == hwnd) icons.push_back(i);
+  return icons;
+}
+
+std::vector<nlohmann::json> Calls(const TestDevice& device, uint64_t since, const std::string& call) {
+  std::vector<nlohmann::json> calls;
+  for (const auto& e : device.Journal(since))
+    if (e["call"] == call) calls.push_back(e);
+  return calls;
+}

@@ -1,0 +1,29 @@
+// Configuration files for the tray tool's tests, written with the record's own
+// writer into a device's root.
+#ifndef TAVRO_TESTS_TRAY_CONFIG_H
+#define TAVRO_TESTS_TRAY_CONFIG_H
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "config_record.h"
+#include "device_fixture.h"
+
+// A record for the sample applet: Calc, three About lines, Close with confirmation.
+ConfigRecord CalcConfig();
+void SetText(WCHAR* field, int capacity, const std::string& text);
+#define SET_TEXT(field, text) SetText(field, static_cast<int>(std::size(field)), text)
+void WriteConfig(const TestDevice& device, const std::string& devicePath, const ConfigRecord& record);
+
+// Starts a tray tool for `devicePath` (empty: the default) and waits until it
+// shows its icon and waits for input; returns its process id.
+int StartTray(const TestDevice& device, const std::string& devicePath = "");
+// The tray tool's hidden dialog, found in `state` by its text.
+nlohmann::json TrayDialog(const nlohmann::json& state, const std::string& path);
+// The icons of one window, in the order they were added.
+std::vector<nlohmann::json> IconsOf(const nlohmann::json& state, int hwnd);
+// The journal entries of one call, since `since`.
+std::vector<nlohmann::json> Calls(const TestDevice& device, uint64_t since, const std::string& call);
+
+#endif

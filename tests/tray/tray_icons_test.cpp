@@ -1,0 +1,105 @@
+// The tray tool's icons: commands 10 and 11 from any program, quitting newest
+// first, the applet closed on quitting, and the configured picture.
+#include <gtest/gtest.h>
+
+#include "tray_config.h"
+
+namespace {
+
+const char* kPath = "\\windows\\tavro.tavro";
+
+class TrayIcons : public ::testing::Test {
+ protected:
+  void Start(const ConfigRecord& record) {
+    WriteConfig(device, kPath, record);
+    pid = StartTray(device);
+    hwnd = TrayDialog(device.State(), kPath)["hwnd"];
+  }
+  // A command sent to the tool as another program would; returns the result.
+  std::string Command(int id) {
+    std::string result = device.Must({"send", std::to_string(hwnd), "0x111", std::to_string(id), "0"});
+    device.WaitIdle();
+    return result;
+  }
+  std::vector<int> Uids() {
+    std::vector<int> uids;
+    for (const auto& i : IconsOf(device.State(), hwnd)) uids.push_back(i["uid"]);
+    return uids;
+  }
+
+  TestDevice device;
+  int pid = 0;
+  int hwnd = 0;
+};
+
+TEST_F(TrayIcons, AddsRemovesAndQuitsNewestFirst) {
+  Start(CalcConfig());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Command(10), "1\n");
+  EXPECT_EQ(Uids(), (std::vector<int>{1, 2, 3, 4}));
+  Command(11);
+  EXPECT_EQ(Uids(), (std::vector<int>{1, 2, 3}));
+  Command(10);
+  uint64_t since = device.LastSeq();
+  Command(2);
+  EXPECT_EQ(device.WaitExit(pid), 0);
+  std::vector<int> deleted;
+  for (const auto& e : Calls(device, since, "Shell_NotifyIcon"))
+    if (e["args"]["action"] == 2) deleted.push_back(e["args"]["uid"]);
+  EXPECT_EQ(deleted, (std::vector<int>{4, 3, 2, 1}));
+  EXPECT_TRUE(device.State()["icons"].empty());
+}
+
+TEST_F(TrayIcons, TheLastIconStaysAndUnknownCommandsChangeNothing) {
+  Start(CalcConfig());
+  Command(11);
+  EXPECT_EQ(Uids(), (std::vector<int>{1}));
+  uint64_t since = device.LastSeq();
+  EXPECT_EQ(Command(12), "0\n");  // not handled
+  EXPECT_TRUE(Calls(device, since, "Shell_NotifyIcon").empty());
+  EXPECT_EQ(Uids(), (std::vector<int>{1}));
+}
+
+TEST_F(TrayIcons, AnAddFromOutsideHidesTheDialogAgainAndResetsItsText) {
+  Start(CalcConfig());
+  device.Must({"send", std::to_string(hwnd), "0x000C", "0", "0"});  // WM_SETTEXT to ""
+  EXPECT_TRUE(TrayDialog(device.State(), kPath).is_null());
+  Command(10);
+  auto state = device.State();
+  EXPECT_FALSE(TrayDialog(state, kPath).is_null());
+  auto icons = IconsOf(state, hwnd);
+  ASSERT_EQ(icons.size(), 2u);
+  EXPECT_EQ(icons[0]["picture"], icons[1]["picture"]);  // every icon carries the same image
+}
+
+TEST_F(TrayIcons, ACloseRequestQuitsAndClosesTheApplet) {
+  Start(CalcConfig());
+  int calc = device.Open("\\windows\\calc.exe");
+  device.WaitIdle();
+  device.Must({"close", std::to_string(hwnd)});
+  EXPECT_EQ(device.WaitExit(pid), 0);
+  EXPECT_EQ(device.WaitExit(calc), 0);
+  EXPECT_TRUE(device.State()["icons"].empty());
+}
+
+TEST(TrayPictures, TheIconIndexChoosesThePicture) {
+  TestDevice device;
+  auto pictureFor = [&](int32_t iconIndex) {
+    ConfigRecord r = CalcConfig();
+    r.IconIndex = iconIndex;
+    std::string path = "\\icon" + std::to_string(iconIndex) + ".tavro";
+    WriteConfig(device, path, r);
+    StartTray(device, path);
+    auto state = device.State();
+    return IconsOf(state, TrayDialog(state, path)["hwnd"]).at(0)["picture"];
+  };
+  auto zero = pictureFor(0), one = pictureFor(1), two = pictureFor(2), triangle = pictureFor(13),
+       none = pictureFor(14);
+  EXPECT_FALSE(zero.is_null());
+  EXPECT_EQ(zero, one);
+  EXPECT_NE(two, one);
+  EXPECT_NE(triangle, one);
+  EXPECT_FALSE(triangle.is_null());
+  EXPECT_TRUE(none.is_null());  // resource 115 is not in the set: an icon without picture
+}
+
+}  // namespace

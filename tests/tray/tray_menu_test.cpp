@@ -1,0 +1,220 @@
+// The tap menu: its items and place, the About and close boxes, and Show and Hide
+// for the applet.
+#include <gtest/gtest.h>
+
+#include "tray_config.h"
+
+namespace {
+
+const char* kPath = "\\windows\\tavro.tavro";
+
+class TrayMenu : public ::testing::Test {
+ protected:
+  void Start(const ConfigRecord& record) {
+    WriteConfig(device, kPath, record);
+    pid = StartTray(device);
+    hwnd = TrayDialog(device.State(), kPath)["hwnd"];
+  }
+  void Tap(const char* how = "tap") {
+    device.Must({how, std::to_string(hwnd), "1"});
+    device.WaitIdle();
+  }
+  void Pick(int id) {
+    device.Must({"menu", std::to_string(id)});
+    device.WaitIdle();
+  }
+  nlohmann::json Box(const std::string& caption) { return TestDevice::WindowByText(device.State(), caption); }
+  int CountProcesses(const std::string& program) {
+    int n = 0;
+    auto state = device.State();
+    for (const auto& p : state["processes"])
+      if (p["program"] == program) ++n;
+    return n;
+  }
+
+  TestDevice device;
+  int pid = 0;
+  int hwnd = 0;
+};
+
+TEST_F(TrayMenu, ItemsAndPlaceFollowCloseItem) {
+  struct Case {
+    int32_t closeItem;
+    std::vector<std::pair<int, std::string>> items;  // id, text ("-" for a separator)
+    int offset;
+  } cases[] = {
+      {1, {{103, "About"}, {99, "-"}, {102, "Show Calc"}, {104, "Hide Calc"}, {99, "-"}, {101, "Close"}}, 122},
+      {0, {{103, "About"}, {99, "-"}, {102, "Show Calc"}, {104, "Hide Calc"}}, 92},
+      {2, {{103, "About"}, {99, "-"}, {102, "Show Calc"}, {104, "Hide Calc"}}, 92},
+  };
+  for (const Case& c : cases) {
+    ConfigRecord r = CalcConfig();
+    r.CloseItem = c.closeItem;
+    std::string path = "\\close" + std::to_string(c.closeItem) + ".tavro";
+    WriteConfig(device, path, r);
+    StartTray(device, path);
+    int dialog = TrayDialog(device.State(), path)["hwnd"];
+    uint64_t since = device.LastSeq();
+    device.Must({"tap", std::to_string(dialog), "1"});
+    device.WaitIdle();
+    auto state = device.State();
+    auto menu = state["menu"];
+    ASSERT_FALSE(menu.is_null()) << c.closeItem;
+    ASSERT_EQ(menu["items"].size(), c.items.size()) << c.closeItem;
+    for (std::size_t i = 0; i < c.items.size(); ++i) {
+      EXPECT_EQ(menu["items"][i]["id"], c.items[i].first);
+      if (c.items[i].second == "-") EXPECT_EQ(menu["items"][i]["separator"], true);
+      else EXPECT_EQ(menu["items"][i]["text"], c.items[i].second);
+    }
+    auto track = Calls(device, since, "TrackPopupMenuEx");
+    ASSERT_EQ(track.size(), 1u);
+    EXPECT_EQ(track[0]["args"]["x"], 240);
+    EXPECT_EQ(track[0]["args"]["y"], 320 - c.offset);
+    EXPECT_EQ(track[0]["args"]["flags"], 0x140);
+    // Moved back onto the screen: at the right edge, above the taskbar.
+    EXPECT_EQ(menu["x"].get<int>() + menu["width"].get<int>(), 240);
+    EXPECT_LE(menu["y"].get<int>() + menu["height"].get<int>(), 320);
+    device.Must({"menu", "dismiss"});
+    device.WaitIdle();
+  }
+}
+
+TEST_F(TrayMenu, AboutShowsTheThreeLines) {
+  Start(CalcConfig());
+  Tap();
+  Pick(103);
+  auto box = Box("About Calc");
+  ASSERT_FALSE(box.is_null());
+  EXPECT_EQ(box["kind"], "messagebox");
+  EXPECT_EQ(box["body"], "Line one\r\nLine two\r\nLine three");
+  ASSERT_EQ(box["buttons"].size(), 1u);
+  device.Must({"button", std::to_string(box["hwnd"].get<int>()), "1"});
+  device.WaitIdle();
+  EXPECT_TRUE(Box("About Calc").is_null());
+}
+
+TEST_F(TrayMenu, AboutWithThreeEmptyLinesIsTwoLineBreaks) {
+  ConfigRecord r = CalcConfig();
+  SET_TEXT(r.AboutLine1, "");
+  SET_TEXT(r.AboutLine2, "");
+  SET_TEXT(r.AboutLine3, "");
+  Start(r);
+  Tap();
+  Pick(103);
+  EXPECT_EQ(Box("About Calc")["body"], "\r\n\r\n");
+}
+
+TEST_F(TrayMenu, CloseAsksAndOnlyYesQuits) {
+  Start(CalcConfig());
+  Tap();
+  Pick(101);
+  auto box = Box("Close Calc");
+  ASSERT_FALSE(box.is_null());
+  EXPECT_EQ(box["body"], "Really quit?");
+  device.Must({"button", std::to_string(box["hwnd"].get<int>()), "7"});  // No
+  device.WaitIdle();
+  EXPECT_EQ(IconsOf(device.State(), hwnd).size(), 1u);
+  EXPECT_FALSE(TrayDialog(device.State(), kPath).is_null());
+  Tap();
+  Pick(101);
+  device.Must({"button", std::to_string(Box("Close Calc")["hwnd"].get<int>()), "6"});  // Yes
+  EXPECT_EQ(device.WaitExit(pid), 0);
+  EXPECT_TRUE(device.State()["icons"].empty());
+}
+
+TEST_F(TrayMenu, CloseWithoutConfirmationQuitsAtOnce) {
+  ConfigRecord r = CalcConfig();
+  r.CloseConfirm = 2;
+  Start(r);
+  Tap();
+  Pick(101);
+  EXPECT_EQ(device.WaitExit(pid), 0);
+}
+
+TEST_F(TrayMenu, TapsWhileABoxIsOpenOnlyBringItForward) {
+  Start(CalcConfig());
+  Tap();
+  Pick(103);
+  int about = Box("About Calc")["hwnd"];
+  int calc = device.Open("\\windows\\calc.exe");
+  device.WaitIdle();
+  EXPECT_NE(device.State()["windows"][0]["hwnd"], about);  // Calc is on top now
+  for (const char* how : {"tap", "dbltap"}) {
+    uint64_t since = device.LastSeq();
+    Tap(how);
+    auto state = device.State();
+    EXPECT_TRUE(state["menu"].is_null()) << how;
+    EXPECT_EQ(state["windows"][0]["hwnd"], about) << how;
+    EXPECT_TRUE(Calls(device, since, "ShellExecuteEx").empty()) << how;
+    EXPECT_FALSE(Calls(device, since, "BringWindowToTop").empty()) << how;
+  }
+  (void)calc;
+}
+
+TEST_F(TrayMenu, ShowBringsARunningAppletForward) {
+  Start(CalcConfig());
+  device.Open("\\windows\\calc.exe");
+  device.WaitIdle();
+  int calc = TestDevice::WindowByText(device.State(), "Calc")["hwnd"];
+  for (const char* how : {"tap", "dbltap"}) {
+    uint64_t since = device.LastSeq();
+    Tap(how);
+    if (std::string(how) == "tap") Pick(102);
+    auto bring = Calls(device, since, "BringWindowToTop");
+    auto activate = Calls(device, since, "SetActiveWindow");
+    ASSERT_EQ(bring.size(), 1u) << how;
+    EXPECT_EQ(bring[0]["args"]["hwnd"], calc);
+    ASSERT_EQ(activate.size(), 1u) << how;
+    EXPECT_EQ(activate[0]["args"]["hwnd"], calc);
+    EXPECT_GT(activate[0]["seq"], bring[0]["seq"]);
+    EXPECT_TRUE(Calls(device, since, "ShellExecuteEx").empty()) << how;
+    EXPECT_EQ(CountProcesses("\\windows\\calc.exe"), 1) << how;
+    EXPECT_TRUE(device.State()["menu"].is_null()) << how;
+  }
+}
+
+TEST_F(TrayMenu, ShowStartsTheAppletThroughTheShell) {
+  Start(CalcConfig());
+  for (const char* how : {"tap", "dbltap"}) {
+    uint64_t since = device.LastSeq();
+    Tap(how);
+    if (std::string(how) == "tap") Pick(102);
+    device.WaitWindow("Calc");
+    auto started = Calls(device, since, "ShellExecuteEx");
+    ASSERT_EQ(started.size(), 1u) << how;
+    EXPECT_EQ(started[0]["args"]["file"], "\\windows\\calc.exe");
+    EXPECT_EQ(started[0]["args"]["show"], 0);
+    // Hide asks it to close.
+    Tap();
+    Pick(104);
+    device.WaitGone("Calc");
+  }
+}
+
+TEST_F(TrayMenu, AnEmptyTitleNamesNoWindow) {
+  ConfigRecord r = CalcConfig();
+  SET_TEXT(r.Title, "");
+  Start(r);
+  device.InstallProbe();
+  device.Open("\\bin\\probe.exe", "window Untitled");
+  device.WaitIdle();
+  // A window with an empty text, which an empty Title must not name.
+  int untitled = TestDevice::WindowByText(device.State(), "Untitled")["hwnd"];
+  device.Must({"send", std::to_string(untitled), "0x000C", "0", "0"});
+  uint64_t since = device.LastSeq();
+  Tap();
+  Pick(102);  // Show always starts the applet
+  device.WaitWindow("Calc");
+  Tap();
+  Pick(104);  // Hide closes nothing
+  device.Must({"send", std::to_string(hwnd), "0x111", "2", "0"});
+  EXPECT_EQ(device.WaitExit(pid), 0);
+  EXPECT_EQ(Calls(device, since, "ShellExecuteEx").size(), 1u);
+  for (const auto& e : Calls(device, since, "FindWindowW")) EXPECT_NE(e["args"]["text"], "");
+  for (const auto& e : Calls(device, since, "SendMessageW")) EXPECT_NE(e["pid"], pid);
+  auto state = device.State();
+  EXPECT_FALSE(TestDevice::WindowByText(state, "Calc").is_null());
+  EXPECT_FALSE(TestDevice::WindowByText(state, "").is_null());
+}
+
+}  // namespace

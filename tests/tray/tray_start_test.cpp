@@ -1,0 +1,85 @@
+// Starting the tray tool: its configuration path from the command line or the
+// default, one tool per path, and a path too long to keep.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "tray_config.h"
+
+namespace {
+
+const char* kDefault = "\\windows\\tavro.tavro";
+
+TEST(TrayStart, ShowsOneIconAndHidesItsDialogUnderThePath) {
+  TestDevice device;
+  WriteConfig(device, kDefault, CalcConfig());
+  StartTray(device);  // no command line: the default file
+  auto state = device.State();
+  auto dialog = TrayDialog(state, kDefault);
+  ASSERT_FALSE(dialog.is_null()) << state.dump();
+  EXPECT_EQ(dialog["visible"], false);
+  auto icons = IconsOf(state, dialog["hwnd"]);
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_EQ(icons[0]["uid"], 1);
+  EXPECT_EQ(icons[0]["message"], 0x464);
+  EXPECT_FALSE(icons[0]["picture"].is_null());
+}
+
+TEST(TrayStart, AMissingFileIsCreatedEmptyAndTheDefaultsApply) {
+  TestDevice device;
+  std::filesystem::remove(device.HostPath(kDefault));
+  StartTray(device);
+  EXPECT_EQ(std::filesystem::file_size(device.HostPath(kDefault)), 0u);
+  auto state = device.State();
+  auto dialog = TrayDialog(state, kDefault);
+  ASSERT_FALSE(dialog.is_null());
+  device.Must({"tap", std::to_string(dialog["hwnd"].get<int>()), "1"});
+  device.WaitIdle();
+  // Close is offered (CloseItem 1) and asks the default question.
+  device.Must({"menu", "101"});
+  device.WaitWindow("Close ");
+  auto box = TestDevice::WindowByText(device.State(), "Close ");
+  EXPECT_EQ(box["body"], "You want realy quit this tool?");
+}
+
+TEST(TrayStart, ASecondStartForTheSamePathEndsAtOnce) {
+  TestDevice device;
+  WriteConfig(device, kDefault, CalcConfig());
+  StartTray(device);
+  int second = device.Open("\\windows\\tavro.exe", kDefault);
+  EXPECT_EQ(device.WaitExit(second), 0);
+  device.WaitIdle();
+  EXPECT_EQ(device.State()["icons"].size(), 1u);
+}
+
+TEST(TrayStart, AnotherFileRunsBesideTheDefault) {
+  TestDevice device;
+  WriteConfig(device, kDefault, CalcConfig());
+  WriteConfig(device, "\\other.tavro", CalcConfig());
+  StartTray(device);
+  StartTray(device, "\\other.tavro");
+  auto state = device.State();
+  EXPECT_FALSE(TrayDialog(state, kDefault).is_null());
+  EXPECT_FALSE(TrayDialog(state, "\\other.tavro").is_null());
+  EXPECT_EQ(state["icons"].size(), 2u);
+}
+
+TEST(TrayStart, OpeningAConfigurationFileStartsTheToolOnIt) {
+  TestDevice device;
+  WriteConfig(device, "\\mine.tavro", CalcConfig());
+  device.Open("\\mine.tavro");  // through the association
+  device.WaitIdle();
+  EXPECT_FALSE(TrayDialog(device.State(), "\\mine.tavro").is_null());
+}
+
+TEST(TrayStart, ACommandLineTooLongForThePathEndsAtOnceAndCreatesNothing) {
+  TestDevice device;
+  std::string longPath = "\\" + std::string(79, 'a');  // 80 characters
+  int pid = device.Open("\\windows\\tavro.exe", longPath);
+  EXPECT_EQ(device.WaitExit(pid), 0);
+  EXPECT_FALSE(std::filesystem::exists(device.HostPath(longPath)));
+  EXPECT_FALSE(std::filesystem::exists(device.HostPath(longPath.substr(0, 79))));
+  EXPECT_TRUE(device.State()["icons"].empty());
+}
+
+}  // namespace
