@@ -192,6 +192,17 @@ struct SHELLEXECUTEINFO {
 typedef SHELLEXECUTEINFO* LPSHELLEXECUTEINFO;
 BOOL ShellExecuteEx(LPSHELLEXECUTEINFO lpExecInfo);
 
+// The soft input panel. The platform's record is 48 bytes: cbSize says so.
+struct SIPINFO {
+  DWORD cbSize;
+  DWORD fdwFlags;
+  RECT rcVisibleDesktop;
+  RECT rcSipRect;
+  DWORD dwImDataSize;
+  void* pvImData;
+};
+BOOL SHSipInfo(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni);
+
 // Strings.
 int lstrlenW(LPCWSTR lpString);
 LPWSTR lstrcpynW(LPWSTR lpString1, LPCWSTR lpString2, int iMaxLength);

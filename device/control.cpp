@@ -196,6 +196,14 @@ void Select(ControlCall& c) {
   c.Done(0);
 }
 
+void Sip(ControlCall& c) {
+  if (!c.device.inputPanel.present()) return c.Fail("this device has no input panel (it was started with --no-sip)");
+  if (c.args[0] != "on" && c.args[0] != "off") return c.Fail("usage: tavro-device ctl sip on|off");
+  c.device.inputPanel.Switch(c.args[0] == "on");
+  c.device.Changed();
+  c.Done(0);
+}
+
 void Open(ControlCall& c) {
   std::string cmdline;
   for (std::size_t i = 1; i < c.args.size(); ++i) cmdline += (i > 1 ? " " : "") + c.args[i];
@@ -349,7 +357,8 @@ struct ControlEntry {
 };
 constexpr ControlEntry kHandlers[] = {
     {"state", State},   {"tap", Tap},       {"dbltap", DoubleTap}, {"menu", Menu},
-    {"button", Button}, {"type", Type},     {"select", Select},    {"close", Close}, {"key", Key},
+    {"button", Button}, {"type", Type},     {"select", Select},    {"sip", Sip},
+    {"close", Close},   {"key", Key},
     {"open", Open},
     {"send", Send},   {"post", Post},   {"journal", JournalCommand}, {"wait", WaitCommand},
 };

@@ -21,6 +21,7 @@ inline constexpr ControlCommand kControlCommands[] = {
      "button ID (1 OK, 2 Cancel, 6 Yes, 7 No)"},
     {"type", "type HWND ID TEXT", 3, 3, "replaces the text of edit control ID as a person typing would"},
     {"select", "select HWND ID ROW", 3, 3, "selects row ROW of list box ID (-1: none)"},
+    {"sip", "sip on|off", 1, 1, "the taskbar's input panel button: shows or hides the keyboard"},
     {"close", "close HWND", 1, 1, "a close request, as the window's close button"},
     {"key", "key HWND esc|enter", 2, 2, "the key pressed in that window"},
     {"open", "open DEVICEPATH [CMDLINE]", 1, -1,

@@ -47,6 +47,7 @@ bool SocketAnswers(const std::string& path) {
 Device::Device(DeviceOptions o)
     : options(std::move(o)), stopSignals_(io, SIGINT, SIGTERM), childSignal_(io, SIGCHLD) {
   shell.SetRoot(options.rootPath);
+  inputPanel.Setup(options.sip, options.screenWidth, options.screenHeight, kTaskbarHeight);
 }
 
 Device::~Device() = default;

@@ -32,6 +32,7 @@
 #include <nlohmann/json.hpp>
 
 #include "connection.h"
+#include "input_panel.h"
 #include "journal.h"
 #include "options.h"
 #include "shell.h"
@@ -186,6 +187,7 @@ class Device {
   std::vector<TrayIcon> icons;  // in the order they were added
   std::optional<PopupMenu> menu;
   uint32_t nextMenu = 1;
+  InputPanel inputPanel;
 
   // A control command that waits for a condition.
   struct PendingWait {

@@ -374,6 +374,37 @@ void OnGetActiveWindow(Call& c, const proto::GetActiveWindow&, const std::u16str
   c.Reply(result);
 }
 
+void OnSipInfo(Call& c, const proto::SipInfo& m, const std::u16string&) {
+  // The platform's record is 48 bytes; a record of another size is refused.
+  constexpr uint32_t kSipInfoSize = 48;
+  InputPanel& panel = c.device.inputPanel;
+  bool ok = panel.present() && m.cbSize == kSipInfoSize &&
+            (m.action == SPI_GETSIPINFO || m.action == SPI_SETSIPINFO);
+  std::vector<std::pair<const char*, JV>> args = {{"action", JV::Int(m.action)}, {"cbSize", JV::Int(m.cbSize)}};
+  proto::SipState state{};
+  if (ok && m.action == SPI_SETSIPINFO) {
+    panel.Apply(m.record);
+    state = m.record;
+  } else if (ok) {
+    state = panel.State();
+  }
+  if (ok) {
+    args.push_back({"flags", JV::Int(state.flags)});
+    const int32_t* v = state.visibleDesktop;
+    const int32_t* r = state.sipRect;
+    args.push_back({"visibleDesktop", JV::Text(std::to_string(v[0]) + "," + std::to_string(v[1]) + "," +
+                                               std::to_string(v[2]) + "," + std::to_string(v[3]))});
+    args.push_back({"sipRect", JV::Text(std::to_string(r[0]) + "," + std::to_string(r[1]) + "," +
+                                        std::to_string(r[2]) + "," + std::to_string(r[3]))});
+  }
+  c.Record("SHSipInfo", std::move(args), JV::Bool(ok));
+  std::u16string tail;
+  if (ok && m.action == SPI_GETSIPINFO)
+    tail.assign(reinterpret_cast<const char16_t*>(&state), sizeof state / sizeof(char16_t));
+  c.Reply(ok, ok ? 0 : ERROR_INVALID_PARAMETER, tail);
+  if (ok && m.action == SPI_SETSIPINFO) c.device.Changed();
+}
+
 // The table of requests: kind, handler (through a decoder that checks the size).
 using Handler = bool (*)(Call&, const Frame&);
 
@@ -415,7 +446,7 @@ constexpr Request kRequests[] = {
     REQUEST(OpenFile),        REQUEST(MoveFile),         REQUEST(DeleteFile),
     REQUEST(WindowInfo),      BYTES_REQUEST(NotifyIcon), BYTES_REQUEST(TrackPopupMenu),
     REQUEST(MessageBox),      REQUEST(ShellExecute),     REQUEST(BringWindowToTop),
-    REQUEST(SetActiveWindow), REQUEST(GetActiveWindow),
+    REQUEST(SetActiveWindow), REQUEST(GetActiveWindow),  REQUEST(SipInfo),
 };
 #undef REQUEST
 #undef BYTES_REQUEST

@@ -71,6 +71,7 @@ static_assert(sizeof(FrameHeader) == 8);
   X(BringWindowToTop, 27, "P>D")       \
   X(SetActiveWindow, 28, "P>D")        \
   X(GetActiveWindow, 29, "P>D")        \
+  X(SipInfo, 30, "P>D")                \
   X(ControlRequest, 100, "C>D")        \
   X(ControlOutput, 101, "D>C")         \
   X(ControlDone, 102, "D>C")
@@ -336,6 +337,24 @@ struct SetActiveWindow {
 // GetActiveWindow. Reply value: the active window if it is the caller's, else 0.
 struct GetActiveWindow {
   static constexpr Kind kind = Kind::GetActiveWindow;
+};
+
+// The input panel's state as SIPINFO carries it (its cbSize aside).
+struct SipState {
+  uint32_t flags;            // SIPF_*
+  int32_t visibleDesktop[4]; // left, top, right, bottom
+  int32_t sipRect[4];
+  uint32_t imDataSize;
+};
+
+// SHSipInfo with SPI_GETSIPINFO or SPI_SETSIPINFO. `record` is what the program
+// passes (for a get, only its cbSize counts). Reply value: BOOL; a get's tail is
+// the SipState.
+struct SipInfo {
+  static constexpr Kind kind = Kind::SipInfo;
+  uint32_t action;  // SPI_*
+  uint32_t cbSize;  // the record's size as the program states it
+  SipState record;
 };
 
 // A command of the control interface. Tail: the command as a JSON array of

@@ -38,6 +38,16 @@ json ControlJson(const WindowRegistry& registry, const Window& c) {
   return j;
 }
 
+json SipJson(const InputPanel& panel) {
+  if (!panel.present()) return nullptr;
+  proto::SipState s = panel.State();
+  return {{"on", panel.on()},
+          {"flags", s.flags},
+          {"visibleDesktop", json::array({s.visibleDesktop[0], s.visibleDesktop[1], s.visibleDesktop[2],
+                                          s.visibleDesktop[3]})},
+          {"sipRect", json::array({s.sipRect[0], s.sipRect[1], s.sipRect[2], s.sipRect[3]})}};
+}
+
 }  // namespace
 
 json Device::ScreenState() const {
@@ -97,6 +107,6 @@ json Device::ScreenState() const {
           {"windows", windowList},
           {"icons", iconList},
           {"menu", menuJson},
-          {"sip", {{"on", false}, {"flags", 0}}},
+          {"sip", SipJson(inputPanel)},
           {"processes", processList}};
 }

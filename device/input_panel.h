@@ -1,0 +1,33 @@
+// The soft input panel: a keyboard above the taskbar that a program or the
+// taskbar's input panel button shows and hides. While it is on, the visible
+// desktop ends above it.
+#ifndef TAVRO_DEVICE_INPUT_PANEL_H
+#define TAVRO_DEVICE_INPUT_PANEL_H
+
+#include <cstdint>
+
+#include "protocol.h"
+
+class InputPanel {
+ public:
+  // The panel of a screen of that size, with the taskbar of that height below it.
+  void Setup(bool present, int screenWidth, int screenHeight, int taskbarHeight);
+
+  bool present() const { return present_; }
+  bool on() const;
+  uint32_t flags() const { return flags_; }
+  proto::SipState State() const;
+  // Applies a record as SPI_SETSIPINFO passes it: its flags, and its panel
+  // rectangle when that lies on the screen.
+  void Apply(const proto::SipState& record);
+  void Switch(bool on);
+
+ private:
+  bool present_ = true;
+  uint32_t flags_ = 0;
+  int32_t sip_[4] = {0, 0, 0, 0};
+  int screenWidth_ = 0;
+  int workBottom_ = 0;  // the taskbar's top
+};
+
+#endif

@@ -1,0 +1,5 @@
+// panelhide: hides the soft input panel if it is shown, and ends.
+#include "platform.h"
+#include "switch_input_panel.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) { return SwitchInputPanel(false); }

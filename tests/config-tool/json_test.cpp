@@ -1,0 +1,123 @@
+// JSON: what --json prints, and --json-set reading it back, from a file or
+// standard input, with the same checks as FIELD=VALUE.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "config_tool.h"
+
+namespace {
+
+class JsonTest : public ::testing::Test {
+ protected:
+  void WriteText(const std::string& path, const std::string& text) {
+    WriteBytes(path, Bytes(text.begin(), text.end()));
+  }
+
+  TempDir dir;
+  std::string file = dir.Path("tavro.tavro");
+  std::string json = dir.Path("changes.json");
+};
+
+TEST_F(JsonTest, PrintsEveryFieldIconNameAndProblems) {
+  ConfigRecord record = CalcRecord();
+  record.CloseItem = 2;
+  WriteRecord(file, record);
+  CommandResult r = RunTool({"--json", file});
+  ASSERT_EQ(r.status, 0) << r.err;
+  nlohmann::ordered_json printed = nlohmann::ordered_json::parse(r.out);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : printed.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"SpareText", "AppletPath", "Title", "AboutLine1",
+                                            "AboutLine2", "AboutLine3", "CloseItem", "IconIndex",
+                                            "CloseConfirm", "CloseText", "IconName", "problems"}));
+  EXPECT_EQ(printed["AppletPath"], "\\windows\\calc.exe");
+  EXPECT_EQ(printed["CloseItem"], 2);
+  EXPECT_EQ(printed["IconIndex"], 7);
+  EXPECT_EQ(printed["IconName"], "PC");
+  // The problems are the notes of the plain printout.
+  nlohmann::json notes = LinesStartingWith(RunTool({file}).out, "note: ");
+  EXPECT_EQ(printed["problems"], notes);
+  EXPECT_EQ(notes.size(), 1u);
+
+  record.IconIndex = 99;
+  WriteRecord(file, record);
+  EXPECT_TRUE(nlohmann::json::parse(RunTool({"--json", file}).out)["IconName"].is_null());
+}
+
+TEST_F(JsonTest, PrintedObjectWritesTheSameFileBack) {
+  ConfigRecord record = CalcRecord();
+  PutText(record.AboutLine2, u"Gr\u00FC\u00DFe \U0001F58A \"q\" \\ \r\n");
+  PutText(record.SpareText, u"differs");
+  record.IconIndex = 0;
+  record.CloseItem = 0;
+  record.CloseConfirm = -7;
+  WriteRecord(file, record);
+  CommandResult printed = RunTool({"--json", file});
+  ASSERT_EQ(printed.status, 0) << printed.err;
+  WriteText(json, printed.out);
+
+  const std::string copy = dir.Path("copy.tavro");
+  CommandResult r = RunTool({copy, "--json-set", json});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadBytes(copy), RecordBytes(record));
+
+  // From standard input, onto a file that holds something else.
+  WriteRecord(copy, PatternRecord(5));
+  r = RunToolWithInput({copy, "--json-set", "-"}, json);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadBytes(copy), RecordBytes(record));
+}
+
+TEST_F(JsonTest, SomeFieldsChangeOnlyThose) {
+  WriteRecord(file, CalcRecord());
+  WriteText(json, R"({"Title": "Other", "IconIndex": "triangle", "CloseText": "Sure?"})");
+  ASSERT_EQ(RunTool({file, "--json-set", json}).status, 0);
+  ConfigRecord expected = CalcRecord();
+  PutText(expected.Title, u"Other");
+  expected.IconIndex = 13;
+  PutText(expected.CloseText, u"Sure?");
+  PutText(expected.SpareText, u"Sure?");
+  EXPECT_EQ(ReadBytes(file), RecordBytes(expected));
+
+  WriteText(json, R"({"IconName": "Glass"})");
+  ASSERT_EQ(RunTool({file, "--json-set", json}).status, 0);
+  EXPECT_EQ(ReadRecord(file).IconIndex, 5);
+}
+
+TEST_F(JsonTest, RefusalsNameTheFieldAndWriteNothing) {
+  struct Case {
+    const char* json;
+    const char* message;
+  } cases[] = {
+      {"{\"Title\": \"0123456789012345678901234567890123456789\"}", "Title: the text is 40 characters long, over the limit of 39"},
+      {"{\"Title\": 5}", "Title: 5 is not a string"},
+      {"{\"Title\": \"a\\u0000b\"}", "Title: the value holds a NUL"},
+      {"{\"CloseItem\": \"1\"}", "CloseItem: give a number, not a string"},
+      {"{\"CloseItem\": 1.5}", "CloseItem: 1.5 is not a whole number"},
+      {"{\"CloseItem\": true}", "CloseItem: true is not a whole number"},
+      {"{\"CloseConfirm\": 4294967296}", "CloseConfirm: 4294967296 is outside the field's range"},
+      {"{\"CloseConfirm\": 18446744073709551615}", "CloseConfirm:"},
+      {"{\"IconIndex\": \"Star\"}", "IconIndex: \"Star\" is neither a whole number nor an icon name"},
+      {"{\"IconIndex\": 2, \"IconName\": \"Glass\"}", "IconName \"Glass\" does not match IconIndex 2 (Tree)"},
+      {"{\"IconIndex\": 99, \"IconName\": \"Logo\"}", "does not match IconIndex 99 (no icon)"},
+      {"{\"IconName\": \"Star\"}", "IconName: \"Star\" is no icon"},
+      {"{\"Colour\": 1}", "no field named \"Colour\""},
+      {"[1, 2]", "the JSON is array, not an object"},
+      {"{\"Title\": ", "the JSON is not valid"},
+  };
+  const Bytes before = RecordBytes(CalcRecord());
+  for (const Case& c : cases) {
+    WriteBytes(file, before);
+    WriteText(json, c.json);
+    CommandResult r = RunTool({file, "--json-set", json});
+    EXPECT_EQ(r.status, 1) << c.json;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.json << "\n" << r.err;
+    EXPECT_EQ(ReadBytes(file), before) << c.json;
+  }
+  CommandResult r = RunTool({file, "--json-set", dir.Path("none.json")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot read the JSON file"), std::string::npos) << r.err;
+}
+
+}  // namespace
