@@ -103,6 +103,8 @@ void TapCommand(ControlCall& c, bool doubleTap) {
   int64_t hwnd, uid;
   if (!NumberArg(c, c.args[0], hwnd, "a window number") || !NumberArg(c, c.args[1], uid, "an icon's uID"))
     return;
+  c.device.Record(0, doubleTap ? "dbltap" : "tap",
+                  {{"hwnd", JournalValue::Int(hwnd)}, {"uid", JournalValue::Int(uid)}}, {});
   if (!c.device.Tap(static_cast<uint32_t>(hwnd), static_cast<uint32_t>(uid), doubleTap))
     return c.Fail("there is no taskbar icon " + c.args[0] + " " + c.args[1] + " (see `state` for the icons)");
   c.Done(0);
@@ -303,13 +305,15 @@ void WaitCommand(ControlCall& c) {
       return c.Fail("wait --timeout takes a number of seconds");
     words.erase(words.begin(), words.begin() + 2);
   }
-  if (words.empty()) return c.Fail("usage: wait [--timeout S] idle|window TEXT|gone TEXT|exit PID");
+  if (words.empty()) return c.Fail("usage: wait [--timeout S] idle|menu|window TEXT|gone TEXT|exit PID");
   const std::string what = words[0];
   Device& d = c.device;
   std::function<bool()> ready;
   std::function<void()> finish = [c] { c.Done(0); };
   if (what == "idle" && words.size() == 1) {
     ready = [&d] { return d.Idle(); };
+  } else if (what == "menu" && words.size() == 1) {
+    ready = [&d] { return d.menu.has_value(); };
   } else if ((what == "window" || what == "gone") && words.size() == 2) {
     std::u16string text = ToUtf16(words[1]);
     bool present = what == "window";
@@ -328,7 +332,7 @@ void WaitCommand(ControlCall& c) {
       c.Done(0);
     };
   } else {
-    return c.Fail("usage: wait [--timeout S] idle|window TEXT|gone TEXT|exit PID");
+    return c.Fail("usage: wait [--timeout S] idle|menu|window TEXT|gone TEXT|exit PID");
   }
   if (ready()) return finish();
   auto wait = std::make_shared<Device::PendingWait>();
@@ -339,13 +343,14 @@ void WaitCommand(ControlCall& c) {
   wait->timer->expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::chrono::duration<double>(seconds)));
   std::string description = "wait";
+  std::string shownSeconds = c.args[0] == "--timeout" ? c.args[1] : "10";
   for (const std::string& w : words) description += " " + w;
   std::weak_ptr<Device::PendingWait> weak = wait;
-  wait->timer->async_wait([&d, weak, c, description, seconds](const boost::system::error_code& ec) {
+  wait->timer->async_wait([&d, weak, c, description, shownSeconds](const boost::system::error_code& ec) {
     auto w = weak.lock();
     if (ec || !w) return;
     std::erase(d.pendingWaits, w);
-    c.Fail("timed out after " + std::to_string(static_cast<int>(seconds)) + " s: " + description);
+    c.Fail("timed out after " + shownSeconds + " s: " + description);
   });
   d.pendingWaits.push_back(wait);
 }

@@ -30,11 +30,11 @@ inline constexpr ControlCommand kControlCommands[] = {
      "send a message to a window, as another program would, and print the result"},
     {"post", "post HWND MSG WPARAM LPARAM", 4, 4, "post a message to a window"},
     {"journal", "journal [--since N]", 0, 2, "the journal, one JSON object a line"},
-    {"wait", "wait [--timeout S] idle|window TEXT|gone TEXT|exit PID", 1, 4,
+    {"wait", "wait [--timeout S] idle|menu|window TEXT|gone TEXT|exit PID", 1, 4,
      "wait until nothing is in flight and every program waits for input (idle), a "
-     "top-level window with exactly that text exists (window) or none does (gone), or "
-     "the process has ended (exit, printing its exit code); gives up after S seconds "
-     "(default 10) with exit code 1"},
+     "popup menu is open (menu), a top-level window with exactly that text exists "
+     "(window) or none does (gone), or the process has ended (exit, printing its exit "
+     "code); gives up after S seconds (default 10) with exit code 1"},
 };
 
 #endif

@@ -286,8 +286,17 @@ int Device::Spawn(const std::string& hostPath, const std::string& devicePath,
   std::vector<char*> argv{program.data()};
   if (!line.empty()) argv.push_back(line.data());
   argv.push_back(nullptr);
+  // The device ignores SIGPIPE; its programs start with the default.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &pipe);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  int rc = ::posix_spawn(&pid, hostPath.c_str(), nullptr, nullptr, argv.data(), envp.data());
+  int rc = ::posix_spawn(&pid, hostPath.c_str(), nullptr, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
   if (rc != 0) {
     error = "cannot start " + devicePath + ": " + std::strerror(rc);
     return 0;

@@ -4,8 +4,12 @@
 
 JournalValue JournalValue::Text(std::u16string_view s) { return Text(ToUtf8(s)); }
 
+Journal::Journal(std::size_t bound) : bound_(bound), start_(std::chrono::steady_clock::now()) {}
+
 uint64_t Journal::Add(JournalEntry entry) {
   entry.seq = next_++;
+  entry.time = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_)
+                   .count();
   if (entries_.size() >= bound_) entries_.pop_front();
   entries_.push_back(std::move(entry));
   return entries_.back().seq;
@@ -34,6 +38,6 @@ nlohmann::json ValueJson(const JournalValue& v) {
 nlohmann::json Journal::ToJson(const JournalEntry& e) {
   nlohmann::json args = nlohmann::json::object();
   for (const auto& [name, value] : e.args) args[name] = ValueJson(value);
-  return {{"seq", e.seq}, {"pid", e.pid}, {"call", e.call}, {"args", args},
+  return {{"seq", e.seq}, {"time", e.time}, {"pid", e.pid}, {"call", e.call}, {"args", args},
           {"result", ValueJson(e.result)}};
 }

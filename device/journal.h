@@ -4,6 +4,7 @@
 #ifndef TAVRO_DEVICE_JOURNAL_H
 #define TAVRO_DEVICE_JOURNAL_H
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -28,6 +29,7 @@ struct JournalValue {
 
 struct JournalEntry {
   uint64_t seq = 0;
+  int64_t time = 0;       // microseconds since the device started
   int pid = 0;            // the caller, or for "deliver" the receiver; 0 is the device
   const char* call = "";  // a platform call's name, "deliver", "start" or "exit"
   std::vector<std::pair<const char*, JournalValue>> args;
@@ -36,7 +38,7 @@ struct JournalEntry {
 
 class Journal {
  public:
-  explicit Journal(std::size_t bound = 100000) : bound_(bound) {}
+  explicit Journal(std::size_t bound = 100000);
 
   // Records an entry and returns its number.
   uint64_t Add(JournalEntry entry);
@@ -54,6 +56,7 @@ class Journal {
 
  private:
   std::size_t bound_;
+  std::chrono::steady_clock::time_point start_;
   uint64_t next_ = 1;
   std::deque<JournalEntry> entries_;
 };

@@ -62,8 +62,19 @@ BOOL DestroyWindow(HWND hWnd) {
   return Ask(device_link::Call(proto::DestroyWindow{WindowNumber(hWnd)})) != 0;
 }
 
+// The screen's size stays as the device booted with it, so each metric is asked
+// for once.
 int GetSystemMetrics(int nIndex) {
-  return static_cast<int>(Ask(device_link::Call(proto::GetSystemMetrics{nIndex})));
+  static int known[2];
+  static bool asked[2];
+  bool screen = nIndex == SM_CXSCREEN || nIndex == SM_CYSCREEN;
+  if (screen && asked[nIndex]) return known[nIndex];
+  int value = static_cast<int>(Ask(device_link::Call(proto::GetSystemMetrics{nIndex})));
+  if (screen) {
+    known[nIndex] = value;
+    asked[nIndex] = true;
+  }
+  return value;
 }
 
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {

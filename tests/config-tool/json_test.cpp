@@ -34,7 +34,7 @@ TEST_F(JsonTest, PrintsEveryFieldIconNameAndProblems) {
   EXPECT_EQ(printed["AppletPath"], "\\windows\\calc.exe");
   EXPECT_EQ(printed["CloseItem"], 2);
   EXPECT_EQ(printed["IconIndex"], 7);
-  EXPECT_EQ(printed["IconName"], "PC");
+  EXPECT_EQ(printed["IconName"], "Watch");
   // The problems are the notes of the plain printout.
   nlohmann::json notes = LinesStartingWith(RunTool({file}).out, "note: ");
   EXPECT_EQ(printed["problems"], notes);

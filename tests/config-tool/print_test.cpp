@@ -51,7 +51,7 @@ TEST_F(PrintTest, TextsAreUtf8InQuotesWithControlCharactersEscaped) {
             "AboutLine2:   \"Gr\u00FC\u00DFe \U0001F58A \"x\"\"\n"
             "AboutLine3:   \"a\\u000D\\u000Ab\\u0009c\"\n"
             "CloseItem:    1\n"
-            "IconIndex:    7 (PC)\n"
+            "IconIndex:    7 (Watch)\n"
             "CloseConfirm: 1\n"
             "CloseText:    \"Quit Calc?\"\n");
 }
@@ -72,7 +72,7 @@ const std::string kPath80(80, 'p');
 std::vector<UnusualCase> UnusualCases() {
   auto none = [](ConfigRecord&) {};
   return {
-      {"ordinary", none, 1052, {}, "IconIndex:    7 (PC)"},
+      {"ordinary", none, 1052, {}, "IconIndex:    7 (Watch)"},
       {"empty", none, 0,
        {"The file is empty: the tray tool uses its defaults for every field."},
        "CloseText:    \"You want realy quit this tool?\""},

@@ -1,0 +1,63 @@
+// --root: FILE is a device path mapped below the root as the device maps it;
+// a path the device refuses is refused here too, and nothing is written anywhere.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "config_tool.h"
+
+namespace {
+
+class RootTest : public ::testing::Test {
+ protected:
+  RootTest() { std::filesystem::create_directories(root + "/windows"); }
+
+  TempDir dir;
+  std::string root = dir.Path("root");
+};
+
+TEST_F(RootTest, DevicePathsLandBelowTheRoot) {
+  for (const char* path : {"\\windows\\tavro.tavro", "/windows/other.tavro", "windows\\third.tavro"}) {
+    CommandResult r = RunTool({"--root", root, path, "Title=Calc"});
+    ASSERT_EQ(r.status, 0) << path << r.err;
+  }
+  EXPECT_EQ(TextOf(ReadRecord(root + "/windows/tavro.tavro").Title), "Calc");
+  EXPECT_TRUE(Exists(root + "/windows/other.tavro"));
+  EXPECT_TRUE(Exists(root + "/windows/third.tavro"));
+
+  CommandResult printed = RunTool({"--root=" + root, "\\windows\\tavro.tavro"});
+  EXPECT_EQ(printed.status, 0) << printed.err;
+  EXPECT_NE(printed.out.find("Title:        \"Calc\""), std::string::npos) << printed.out;
+
+  CommandResult missing = RunTool({"--root", root, "\\windows\\none.tavro"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("\\windows\\none.tavro (" + root + "/windows/none.tavro) does not exist"),
+            std::string::npos)
+      << missing.err;
+}
+
+TEST_F(RootTest, PathsTheDeviceRefusesAreRefused) {
+  for (const char* path : {"\\..\\escape.tavro", "\\windows\\..\\..\\escape.tavro", "\\.\\x.tavro",
+                           "\\windows\\\\x.tavro", "\\windows\\", "\\", ""}) {
+    for (bool write : {true, false}) {
+      std::vector<std::string> args = {"--root", root, path};
+      if (write) args.push_back("Title=Calc");
+      CommandResult r = RunTool(args);
+      EXPECT_EQ(r.status, 1) << path;
+      EXPECT_FALSE(r.err.empty()) << path;
+    }
+  }
+  EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(dir.Path("")),
+                          std::filesystem::recursive_directory_iterator()),
+            2)
+      << "only root and root/windows";
+}
+
+TEST_F(RootTest, RootMustBeAFolder) {
+  CommandResult r = RunTool({"--root", dir.Path("no-root"), "\\tavro.tavro", "Title=Calc"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("is not a folder"), std::string::npos) << r.err;
+  EXPECT_FALSE(Exists(dir.Path("no-root")));
+}
+
+}  // namespace
