@@ -41,8 +41,6 @@ constexpr ProgramLink kProgramLinks[] = {
 constexpr const char16_t* kAssociations = u"\\windows\\associations.txt";
 constexpr const char16_t* kStartupFolder = u"\\windows\\startup";
 
-bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
-
 bool IsProgram(const std::string& hostPath) {
   struct stat st;
   return ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
@@ -69,24 +67,6 @@ bool WriteWholeFile(const fs::path& path, const unsigned char* data, std::size_t
 }
 
 }  // namespace
-
-bool MapDevicePath(std::u16string_view path, std::string& relative) {
-  relative.clear();
-  if (!path.empty() && IsSeparator(path.front())) path.remove_prefix(1);
-  if (path.empty()) return true;  // the root itself
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = start;
-    while (end < path.size() && !IsSeparator(path[end])) ++end;
-    std::u16string_view part = path.substr(start, end - start);
-    if (part.empty() || part == u"." || part == u"..") return false;
-    if (part.find(u'\0') != std::u16string_view::npos) return false;
-    if (!relative.empty()) relative += '/';
-    relative += ToUtf8(part);
-    start = end + 1;
-  }
-  return true;
-}
 
 bool Shell::ToHost(std::u16string_view devicePath, std::string& hostPath) const {
   std::string relative;

@@ -1,10 +1,7 @@
 // The device's shell: its file system (a folder on the host, the root), the
 // programs in it, the associations of file extensions with programs, and the
 // startup folder.
-//
-// A device path "\a\b" names the root's a/b. Both "\" and "/" separate components;
-// a path with an empty, "." or ".." component or a NUL is refused, so nothing
-// reaches outside the root.
+// Device paths map into the root as device_path.h says.
 #ifndef TAVRO_DEVICE_SHELL_H
 #define TAVRO_DEVICE_SHELL_H
 
@@ -13,9 +10,7 @@
 #include <string_view>
 #include <vector>
 
-// The components of a device path joined by "/" ("" for the root itself); false
-// when the path is refused.
-bool MapDevicePath(std::u16string_view devicePath, std::string& relative);
+#include "device_path.h"
 
 class Shell {
  public:

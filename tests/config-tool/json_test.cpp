@@ -8,7 +8,7 @@
 
 namespace {
 
-class JsonTest : public ::testing::Test {
+class ConfigToolJson : public ::testing::Test {
  protected:
   void WriteText(const std::string& path, const std::string& text) {
     WriteBytes(path, Bytes(text.begin(), text.end()));
@@ -19,7 +19,7 @@ class JsonTest : public ::testing::Test {
   std::string json = dir.Path("changes.json");
 };
 
-TEST_F(JsonTest, PrintsEveryFieldIconNameAndProblems) {
+TEST_F(ConfigToolJson, PrintsEveryFieldIconNameAndProblems) {
   ConfigRecord record = CalcRecord();
   record.CloseItem = 2;
   WriteRecord(file, record);
@@ -45,7 +45,7 @@ TEST_F(JsonTest, PrintsEveryFieldIconNameAndProblems) {
   EXPECT_TRUE(nlohmann::json::parse(RunTool({"--json", file}).out)["IconName"].is_null());
 }
 
-TEST_F(JsonTest, PrintedObjectWritesTheSameFileBack) {
+TEST_F(ConfigToolJson, PrintedObjectWritesTheSameFileBack) {
   ConfigRecord record = CalcRecord();
   PutText(record.AboutLine2, u"Gr\u00FC\u00DFe \U0001F58A \"q\" \\ \r\n");
   PutText(record.SpareText, u"differs");
@@ -69,7 +69,7 @@ TEST_F(JsonTest, PrintedObjectWritesTheSameFileBack) {
   EXPECT_EQ(ReadBytes(copy), RecordBytes(record));
 }
 
-TEST_F(JsonTest, SomeFieldsChangeOnlyThose) {
+TEST_F(ConfigToolJson, SomeFieldsChangeOnlyThose) {
   WriteRecord(file, CalcRecord());
   WriteText(json, R"({"Title": "Other", "IconIndex": "triangle", "CloseText": "Sure?"})");
   ASSERT_EQ(RunTool({file, "--json-set", json}).status, 0);
@@ -85,7 +85,7 @@ TEST_F(JsonTest, SomeFieldsChangeOnlyThose) {
   EXPECT_EQ(ReadRecord(file).IconIndex, 5);
 }
 
-TEST_F(JsonTest, RefusalsNameTheFieldAndWriteNothing) {
+TEST_F(ConfigToolJson, RefusalsNameTheFieldAndWriteNothing) {
   struct Case {
     const char* json;
     const char* message;
@@ -93,7 +93,7 @@ TEST_F(JsonTest, RefusalsNameTheFieldAndWriteNothing) {
       {"{\"Title\": \"0123456789012345678901234567890123456789\"}", "Title: the text is 40 characters long, over the limit of 39"},
       {"{\"Title\": 5}", "Title: 5 is not a string"},
       {"{\"Title\": \"a\\u0000b\"}", "Title: the value holds a NUL"},
-      {"{\"CloseItem\": \"1\"}", "CloseItem: give a number, not a string"},
+      {"{\"CloseItem\": \"1\"}", "CloseItem: \"1\" is a string; give 1 (yes) or 0 (no)"},
       {"{\"CloseItem\": 1.5}", "CloseItem: 1.5 is not a whole number"},
       {"{\"CloseItem\": true}", "CloseItem: true is not a whole number"},
       {"{\"CloseConfirm\": 4294967296}", "CloseConfirm: 4294967296 is outside the field's range"},

@@ -8,13 +8,13 @@
 
 namespace {
 
-class PrintTest : public ::testing::Test {
+class ConfigToolPrint : public ::testing::Test {
  protected:
   TempDir dir;
   std::string file = dir.Path("tavro.tavro");
 };
 
-TEST_F(PrintTest, TrayDefaultsFileShowsEveryFieldInFileOrder) {
+TEST_F(ConfigToolPrint, TrayDefaultsFileShowsEveryFieldInFileOrder) {
   ConfigRecord record;
   SetTrayDefaults(&record);
   WriteRecord(file, record);
@@ -36,7 +36,7 @@ TEST_F(PrintTest, TrayDefaultsFileShowsEveryFieldInFileOrder) {
   EXPECT_EQ(r.err, "");
 }
 
-TEST_F(PrintTest, TextsAreUtf8InQuotesWithControlCharactersEscaped) {
+TEST_F(ConfigToolPrint, TextsAreUtf8InQuotesWithControlCharactersEscaped) {
   ConfigRecord record = CalcRecord();
   PutText(record.AboutLine2, u"Gr\u00FC\u00DFe \U0001F58A \"x\"");
   PutText(record.AboutLine3, u"a\r\nb\tc");
@@ -140,7 +140,7 @@ std::vector<UnusualCase> UnusualCases() {
   };
 }
 
-TEST_F(PrintTest, UnusualFilesGetOneNoteEachAndShowWhatTheTrayToolUses) {
+TEST_F(ConfigToolPrint, UnusualFilesGetOneNoteEachAndShowWhatTheTrayToolUses) {
   for (const UnusualCase& c : UnusualCases()) {
     SCOPED_TRACE(c.name);
     ConfigRecord record = CalcRecord();
@@ -158,7 +158,7 @@ TEST_F(PrintTest, UnusualFilesGetOneNoteEachAndShowWhatTheTrayToolUses) {
   }
 }
 
-TEST_F(PrintTest, MissingFileIsReportedAndNotCreated) {
+TEST_F(ConfigToolPrint, MissingFileIsReportedAndNotCreated) {
   for (bool json : {false, true}) {
     CommandResult r = json ? RunTool({"--json", file}) : RunTool({file});
     EXPECT_EQ(r.status, 1);
@@ -169,7 +169,7 @@ TEST_F(PrintTest, MissingFileIsReportedAndNotCreated) {
   }
 }
 
-TEST_F(PrintTest, FolderIsNoConfigurationFile) {
+TEST_F(ConfigToolPrint, FolderIsNoConfigurationFile) {
   CommandResult r = RunTool({dir.Path("")});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("is a folder"), std::string::npos) << r.err;
@@ -178,12 +178,19 @@ TEST_F(PrintTest, FolderIsNoConfigurationFile) {
 TEST(ConfigToolHelp, ExplainsFieldsLimitsIconsAndExitCodes) {
   CommandResult r = RunTool({"--help"});
   EXPECT_EQ(r.status, 0);
-  for (const char* part : {"Title           text, at most 39 characters",
-                           "AppletPath      text, at most 79 characters", "--root DIR",
-                           "--json-set JSON", "Exit codes:", "  2  a wrong command line",
-                           "Logo, Tree, Smily", "FILE.new"}) {
-    EXPECT_NE(r.out.find(part), std::string::npos) << part;
-  }
+  std::vector<std::string> lines = Lines(r.out);
+  auto lineOf = [&](const std::string& start) {
+    for (const std::string& line : lines)
+      if (line.rfind(start, 0) == 0) return line;
+    return std::string();
+  };
+  EXPECT_NE(lineOf("  Title ").find("text, at most 39 characters"), std::string::npos);
+  EXPECT_NE(lineOf("  AppletPath ").find("text, at most 79 characters"), std::string::npos);
+  EXPECT_NE(lineOf("  --root DIR").find("device path"), std::string::npos);
+  EXPECT_NE(lineOf("  --json-set JSON").find("the JSON object in the file JSON"), std::string::npos);
+  EXPECT_NE(lineOf("  2  ").find("a wrong command line"), std::string::npos);
+  EXPECT_NE(r.out.find("1 Logo, 2 Tree,"), std::string::npos);
+  EXPECT_NE(r.out.find("13 Triangle"), std::string::npos);
 }
 
 }  // namespace

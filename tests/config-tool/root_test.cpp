@@ -8,15 +8,15 @@
 
 namespace {
 
-class RootTest : public ::testing::Test {
+class ConfigToolRoot : public ::testing::Test {
  protected:
-  RootTest() { std::filesystem::create_directories(root + "/windows"); }
+  ConfigToolRoot() { std::filesystem::create_directories(root + "/windows"); }
 
   TempDir dir;
   std::string root = dir.Path("root");
 };
 
-TEST_F(RootTest, DevicePathsLandBelowTheRoot) {
+TEST_F(ConfigToolRoot, DevicePathsLandBelowTheRoot) {
   for (const char* path : {"\\windows\\tavro.tavro", "/windows/other.tavro", "windows\\third.tavro"}) {
     CommandResult r = RunTool({"--root", root, path, "Title=Calc"});
     ASSERT_EQ(r.status, 0) << path << r.err;
@@ -36,7 +36,7 @@ TEST_F(RootTest, DevicePathsLandBelowTheRoot) {
       << missing.err;
 }
 
-TEST_F(RootTest, PathsTheDeviceRefusesAreRefused) {
+TEST_F(ConfigToolRoot, PathsTheDeviceRefusesAreRefused) {
   for (const char* path : {"\\..\\escape.tavro", "\\windows\\..\\..\\escape.tavro", "\\.\\x.tavro",
                            "\\windows\\\\x.tavro", "\\windows\\", "\\", ""}) {
     for (bool write : {true, false}) {
@@ -53,7 +53,7 @@ TEST_F(RootTest, PathsTheDeviceRefusesAreRefused) {
       << "only root and root/windows";
 }
 
-TEST_F(RootTest, RootMustBeAFolder) {
+TEST_F(ConfigToolRoot, RootMustBeAFolder) {
   CommandResult r = RunTool({"--root", dir.Path("no-root"), "\\tavro.tavro", "Title=Calc"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("is not a folder"), std::string::npos) << r.err;

@@ -7,8 +7,7 @@
 
 namespace {
 
-// Waits for the tray tool that runs the real build; enabled once it is there.
-TEST(ConfigToolOnDevice, DISABLED_TrayToolReadsAWrittenFile) {
+TEST(ConfigToolOnDevice, TrayToolReadsAWrittenFile) {
   TestDevice device;
   CommandResult written = RunTool({"--root", device.root(), "\\my.tavro", "Title=Calc", "CloseItem=0",
                                    "AppletPath=\\windows\\calc.exe"});

@@ -6,14 +6,14 @@
 
 namespace {
 
-class WriteTest : public ::testing::Test {
+class ConfigToolWrite : public ::testing::Test {
  protected:
   TempDir dir;
   std::string file = dir.Path("tavro.tavro");
 };
 
 // A record whose every byte is non-zero, so a byte moved or lost shows.
-TEST_F(WriteTest, OnlyTheFieldsGivenChange) {
+TEST_F(ConfigToolWrite, OnlyTheFieldsGivenChange) {
   const ConfigRecord before = PatternRecord(3);
   WriteRecord(file, before);
   CommandResult r = RunTool({file, "Title=Calc", "IconIndex=5"});
@@ -26,7 +26,7 @@ TEST_F(WriteTest, OnlyTheFieldsGivenChange) {
   EXPECT_FALSE(Exists(file + ".new"));
 }
 
-TEST_F(WriteTest, MissingFileIsMadeFromTheTrayToolsDefaults) {
+TEST_F(ConfigToolWrite, MissingFileIsMadeFromTheTrayToolsDefaults) {
   CommandResult r = RunTool({file, "Title=Calc", "CloseItem=0"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("did not exist"), std::string::npos) << r.err;
@@ -41,7 +41,7 @@ TEST_F(WriteTest, MissingFileIsMadeFromTheTrayToolsDefaults) {
   EXPECT_EQ(RunTool({file}).out.find("note:"), std::string::npos) << "a new file is ordinary";
 }
 
-TEST_F(WriteTest, ShortAndLongFilesBecomeWholeRecords) {
+TEST_F(ConfigToolWrite, ShortAndLongFilesBecomeWholeRecords) {
   ConfigRecord record = CalcRecord();
   Bytes shortFile = RecordBytes(record);
   shortFile.resize(880);
@@ -61,7 +61,7 @@ TEST_F(WriteTest, ShortAndLongFilesBecomeWholeRecords) {
   EXPECT_EQ(ReadBytes(file).size(), sizeof(ConfigRecord));
 }
 
-TEST_F(WriteTest, IconByNumberOrNameInAnyCase) {
+TEST_F(ConfigToolWrite, IconByNumberOrNameInAnyCase) {
   struct Case {
     const char* value;
     int32_t index;
@@ -79,7 +79,7 @@ TEST_F(WriteTest, IconByNumberOrNameInAnyCase) {
 
 // The file can hold any 32-bit value and the tray tool reads it, so these are written,
 // with the note printing would give.
-TEST_F(WriteTest, UnusualNumbersAreWrittenWithAWarning) {
+TEST_F(ConfigToolWrite, UnusualNumbersAreWrittenWithAWarning) {
   struct Case {
     const char* assignment;
     const char* warning;
@@ -99,7 +99,7 @@ TEST_F(WriteTest, UnusualNumbersAreWrittenWithAWarning) {
   EXPECT_EQ(written.CloseConfirm, 2147483647);
 }
 
-TEST_F(WriteTest, CloseTextGoesIntoSpareTextUnlessSpareTextIsGiven) {
+TEST_F(ConfigToolWrite, CloseTextGoesIntoSpareTextUnlessSpareTextIsGiven) {
   struct Case {
     std::vector<std::string> assignments;
     const char* spare;
@@ -121,7 +121,7 @@ TEST_F(WriteTest, CloseTextGoesIntoSpareTextUnlessSpareTextIsGiven) {
   }
 }
 
-TEST_F(WriteTest, TextsAreTakenAsGivenInUtf8) {
+TEST_F(ConfigToolWrite, TextsAreTakenAsGivenInUtf8) {
   WriteRecord(file, CalcRecord());
   const std::string title39(39, 'x');
   // 78 units: 38 characters and two beyond U+FFFF, two units each.
@@ -140,7 +140,7 @@ TEST_F(WriteTest, TextsAreTakenAsGivenInUtf8) {
   EXPECT_EQ(written.AppletPath[1], u'\0');
 }
 
-TEST_F(WriteTest, UnwritableFolderIsReported) {
+TEST_F(ConfigToolWrite, UnwritableFolderIsReported) {
   std::string inMissingFolder = dir.Path("no/such/tavro.tavro");
   CommandResult r = RunTool({inMissingFolder, "Title=Calc"});
   EXPECT_EQ(r.status, 1);

@@ -1,0 +1,101 @@
+#include "raw_round_trip.h"
+
+#include <sched.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "send_bench.h"
+
+namespace {
+
+bool ReadAll(int fd, void* data, std::size_t size) {
+  auto* p = static_cast<char*>(data);
+  while (size > 0) {
+    ssize_t n = ::read(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+struct Request {
+  proto::FrameHeader header;
+  proto::SendMessage message;
+};
+struct Response {
+  proto::FrameHeader header;
+  proto::Reply reply;
+};
+static_assert(sizeof(Request) == kRawRequestBytes && sizeof(Response) == kRawReplyBytes);
+
+// The peer's whole life: answer until the other end closes. It leaves by _exit so
+// that nothing of the parent's (benchmark state, the device connection) runs here.
+[[noreturn]] void Answer(int fd) {
+  Request in;
+  while (ReadAll(fd, &in, sizeof in)) {
+    Response out{{sizeof(proto::Reply), static_cast<uint16_t>(proto::Kind::Reply), 0},
+                 {in.message.wParam + in.message.lParam, 0, 0}};
+    if (!WriteAll(fd, &out, sizeof out)) break;
+  }
+  ::_exit(0);
+}
+
+}  // namespace
+
+RawPeer::RawPeer(int cpu) {
+  int fds[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+    throw std::runtime_error(std::string("socketpair: ") + std::strerror(errno));
+  pid_ = ::fork();
+  if (pid_ < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+  }
+  if (pid_ == 0) {
+    ::close(fds[0]);
+    if (cpu >= 0) {
+      cpu_set_t set;
+      CPU_ZERO(&set);
+      CPU_SET(cpu, &set);
+      ::sched_setaffinity(0, sizeof set, &set);
+    }
+    Answer(fds[1]);
+  }
+  ::close(fds[1]);
+  fd_ = fds[0];
+}
+
+RawPeer::~RawPeer() {
+  ::close(fd_);
+  int status;
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+int64_t RawPeer::RoundTrip(int64_t wParam, int64_t lParam) {
+  Request out{{sizeof(proto::SendMessage), static_cast<uint16_t>(proto::Kind::SendMessage), 0},
+              {1, kEchoMessage, wParam, lParam, 0, 0}};
+  Response in;
+  if (!WriteAll(fd_, &out, sizeof out) || !ReadAll(fd_, &in, sizeof in)) return -1;
+  return in.reply.value;
+}

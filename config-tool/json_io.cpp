@@ -1,0 +1,122 @@
+#include "json_io.h"
+
+#include <nlohmann/json.hpp>
+
+#include "field_table.h"
+#include "icon_lookup.h"
+#include "utf16.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* kIconNameKey = "IconName";
+constexpr const char* kProblemsKey = "problems";
+
+// One field's value from its JSON value.
+bool ValueFromJson(const FieldInfo& field, const Json& json, FieldValue* value, std::string* error) {
+  if (json.is_string()) {
+    if (field.kind == FieldKind::kFlag) {
+      *error = std::string(field.name) + ": " + json.dump() +
+               " is a string; give 1 (yes) or 0 (no) as a number, without quotes";
+      return false;
+    }
+    return ParseFieldValue(field, json.get_ref<const std::string&>(), value, error);
+  }
+  if (json.is_number_integer() && field.kind != FieldKind::kText) {
+    // Its decimal text goes the way of a command-line value, range check included.
+    return ParseFieldValue(field, json.dump(), value, error);
+  }
+  *error = std::string(field.name) + ": " + json.dump() + " is not " +
+           (field.kind == FieldKind::kText ? "a string; give the text as a JSON string"
+                                           : "a whole number; give it without quotes or fraction");
+  return false;
+}
+
+const FieldValue* FindChange(const FieldChanges& changes, std::string_view name) {
+  for (const FieldValue& value : changes) {
+    if (value.field->name == name) return &value;
+  }
+  return nullptr;
+}
+
+// "IconName" checked against the IconIndex given beside it, or turned into one.
+bool CheckIconName(const Json& name, FieldChanges* changes, std::string* error) {
+  const FieldInfo& icon = *FindField("IconIndex");
+  const FieldValue* given = FindChange(*changes, icon.name);
+  if (!name.is_string() && !name.is_null()) {
+    *error = "IconName: give an icon name as a string (" + IconNameList() + ")";
+    return false;
+  }
+  if (given == nullptr) {
+    FieldValue value;
+    if (name.is_null() || !IconIndexForName(name.get_ref<const std::string&>())) {
+      *error = "IconName: " + name.dump() + " is no icon; give one of " + IconNameList();
+      return false;
+    }
+    value.field = &icon;
+    value.number = *IconIndexForName(name.get_ref<const std::string&>());
+    return AddChange(changes, value, error);
+  }
+  std::string shown = IconNameFor(given->number);
+  bool same = name.is_null() ? shown.empty() : SameIconName(name.get_ref<const std::string&>(), shown);
+  if (!same) {
+    *error = "IconName " + name.dump() + " does not match IconIndex " +
+             std::to_string(given->number) + " (" + (shown.empty() ? "no icon" : shown) +
+             "); give only one of them";
+  }
+  return same;
+}
+
+}  // namespace
+
+std::string RecordJson(const ConfigRecord& record, const std::vector<std::string>& problems) {
+  Json json = Json::object();
+  for (const FieldInfo& field : kFields) {
+    if (field.kind == FieldKind::kText) {
+      json[field.name] = ToUtf8(FieldText(record, field));
+    } else {
+      json[field.name] = FieldNumber(record, field);
+    }
+  }
+  std::string name = IconNameFor(FieldNumber(record, *FindField("IconIndex")));
+  json[kIconNameKey] = name.empty() ? Json(nullptr) : Json(name);
+  json[kProblemsKey] = problems;
+  return json.dump(2) + "\n";
+}
+
+bool ChangesFromJson(std::string_view text, FieldChanges* changes, std::vector<std::string>* errors) {
+  Json json;
+  try {
+    json = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    errors->push_back(std::string("the JSON is not valid (") + e.what() +
+                      "); give one JSON object such as {\"Title\": \"Calc\"}");
+    return false;
+  }
+  if (!json.is_object()) {
+    errors->push_back("the JSON is " + std::string(json.type_name()) +
+                      ", not an object; give one object such as {\"Title\": \"Calc\"}");
+    return false;
+  }
+  for (const auto& [key, value] : json.items()) {
+    if (key == kIconNameKey || key == kProblemsKey) continue;
+    std::string error;
+    const FieldInfo* field = FindField(key);
+    FieldValue parsed;
+    if (field == nullptr) {
+      errors->push_back(UnknownFieldMessage(key) + " (and IconName and problems, as printed)");
+    } else if (!ValueFromJson(*field, value, &parsed, &error) ||
+               !AddChange(changes, std::move(parsed), &error)) {
+      errors->push_back(error);
+    }
+  }
+  // An IconIndex refused above is reported already; IconName has nothing to match.
+  bool iconRefused = json.contains("IconIndex") && FindChange(*changes, "IconIndex") == nullptr;
+  std::string error;
+  if (json.contains(kIconNameKey) && !iconRefused &&
+      !CheckIconName(json.at(kIconNameKey), changes, &error)) {
+    errors->push_back(error);
+  }
+  return errors->empty();
+}
