@@ -177,7 +177,8 @@ class Device {
                   std::vector<std::pair<const char*, JournalValue>> args, JournalValue result);
 
   DeviceOptions options;
-  boost::asio::io_context io;
+  // One thread: Asio may leave out its locking and keep posted work to itself.
+  boost::asio::io_context io{1};
   WindowRegistry windows;
   Journal journal;
   Shell shell;

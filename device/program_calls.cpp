@@ -229,6 +229,8 @@ void OnGetMessage(Call& c, const proto::GetMessage&, const std::u16string&) {
 void OnDeliverReply(Call& c, const proto::DeliverReply& m, const std::u16string&) {
   std::vector<Wait>& waits = c.process.waits;
   waits.pop_back();  // the Handle the ordering check found on top
+  if (!(m.flags & proto::kKeepWaiting) && !waits.empty() && waits.back().kind == Wait::Kind::Get)
+    waits.pop_back();
   c.device.CompleteSend(m.token, m.result);
   c.device.TryDeliver(c.process);
   c.device.Changed();

@@ -10,7 +10,8 @@
 // SendMessage to another program's window by a Reply once that window has handled
 // it. While a program waits in either, the device may hand it Deliver frames of sent
 // messages (token != 0), which it handles and answers with DeliverReply before it
-// goes on waiting; posted messages (token 0) reach it only through GetMessage.
+// goes on waiting; posted messages (token 0) reach it only through GetMessage, and
+// each ends that GetMessage.
 //
 // A control client (tavro-device ctl) opens with ControlRequest instead and is
 // answered by ControlOutput frames and one ControlDone.
@@ -237,13 +238,16 @@ struct Deliver {
   int64_t lParam;
 };
 
-// The receiver's result for the sent message `token`. Not answered.
+// The receiver's result for the sent message `token`. Not answered. A sent message
+// handed over while the program waited for its next message leaves that wait
+// standing when `flags` has kKeepWaiting, so the program needs no new GetMessage.
 struct DeliverReply {
   static constexpr Kind kind = Kind::DeliverReply;
   uint32_t token;
-  uint32_t reserved;
+  uint32_t flags;
   int64_t result;
 };
+inline constexpr uint32_t kKeepWaiting = 1;
 
 // CreateFileW on the device's file system. Tail: the device path. Reply value 1
 // with the descriptor attached, or 0 with the error.

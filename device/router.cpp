@@ -49,7 +49,7 @@ void Device::TryDeliver(Process& p) {
       if (m.token != 0) CompleteSend(m.token, 0);
       continue;
     }
-    if (waitingForAny) p.waits.pop_back();
+    if (waitingForAny && m.token == 0) p.waits.pop_back();  // a posted message ends the wait
     uint64_t seq = Record(p.pid, "deliver",
                           {{"hwnd", JournalValue::Int(m.hwnd)},
                            {"msg", JournalValue::Int(m.message)},

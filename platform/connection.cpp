@@ -126,11 +126,16 @@ Answer ToAnswer(const InFrame& f) {
   return a;
 }
 
-// Handles a sent message and answers it.
-void Serve(const InFrame& f) {
+// Handles a sent message and answers it; returns whether the wait it came in can
+// go on, which it can unless a loop may have to end.
+bool Serve(const InFrame& f) {
   proto::Deliver d = Fixed<proto::Deliver>(f);
-  proto::DeliverReply reply{d.token, 0, HandleSentMessage(d)};
+  uint64_t generation = LoopGeneration();
+  int64_t result = HandleSentMessage(d);
+  bool keepWaiting = generation == LoopGeneration();
+  proto::DeliverReply reply{d.token, keepWaiting ? proto::kKeepWaiting : 0, result};
   WriteFrame(proto::Kind::DeliverReply, &reply, sizeof reply, nullptr, 0);
+  return keepWaiting;
 }
 
 }  // namespace
@@ -183,15 +188,16 @@ Answer CallWaiting(const proto::SendMessage& m, std::u16string_view tail) {
 bool NextMessage(proto::Deliver& posted) {
   proto::GetMessage get;
   WriteFrame(proto::Kind::GetMessage, &get, 0, nullptr, 0);
-  InFrame f = ReadFrame();
-  if (f.kind != proto::Kind::Deliver) Lost();
-  proto::Deliver d = Fixed<proto::Deliver>(f);
-  if (d.token == 0) {
-    posted = d;
-    return true;
+  for (;;) {
+    InFrame f = ReadFrame();
+    if (f.kind != proto::Kind::Deliver) Lost();
+    proto::Deliver d = Fixed<proto::Deliver>(f);
+    if (d.token == 0) {
+      posted = d;
+      return true;
+    }
+    if (!Serve(f)) return false;
   }
-  Serve(f);
-  return false;
 }
 
 }  // namespace device_link

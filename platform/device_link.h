@@ -47,6 +47,9 @@ bool NextMessage(proto::Deliver& posted);
 // Provided by the message code: handles a sent message for one of this
 // program's windows and returns its result.
 int64_t HandleSentMessage(const proto::Deliver& message);
+// Provided by the message code: a number that changes whenever a message loop
+// may have to end (EndDialog), so that a wait goes back to its loop to look.
+uint64_t LoopGeneration();
 
 }  // namespace device_link
 

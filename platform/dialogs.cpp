@@ -162,6 +162,7 @@ BOOL EndDialog(HWND hDlg, INT_PTR nResult) {
   }
   d->ended = true;
   d->result = nResult;
+  WakeMessageLoops();
   return TRUE;
 }
 

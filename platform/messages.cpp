@@ -10,6 +10,7 @@ namespace {
 
 std::unordered_map<uint32_t, WindowProc> gLocal;
 std::unordered_map<uint32_t, int64_t> gAnswers;  // boxes and menus answered, by number
+uint64_t gLoopGeneration = 0;
 
 WindowProc LocalProc(uint32_t hwnd) {
   auto it = gLocal.find(hwnd);
@@ -25,6 +26,9 @@ LRESULT Dispatch(uint32_t hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 bool CarriesTextIn(UINT msg) { return msg == WM_SETTEXT || msg == LB_ADDSTRING; }
 
 }  // namespace
+
+uint64_t device_link::LoopGeneration() { return gLoopGeneration; }
+void WakeMessageLoops() { ++gLoopGeneration; }
 
 void RegisterLocalWindow(uint32_t hwnd, WindowProc proc) { gLocal[hwnd] = proc; }
 void UnregisterLocalWindow(uint32_t hwnd) { gLocal.erase(hwnd); }

@@ -16,8 +16,10 @@ typedef LRESULT (*WindowProc)(HWND, UINT, WPARAM, LPARAM);
 void RegisterLocalWindow(uint32_t hwnd, WindowProc proc);
 void UnregisterLocalWindow(uint32_t hwnd);
 
-// Waits for and handles one message: false if the connection has nothing more.
+// Waits for and handles one message.
 void PumpMessage();
+// A loop may have to end (EndDialog): a wait for the next message returns to it.
+void WakeMessageLoops();
 
 // Runs a nested loop, handling this program's messages, until the device answers
 // the box or menu `number`; returns the answer.
