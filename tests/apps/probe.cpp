@@ -15,6 +15,7 @@
 //   send TEXT MSG prints what SendMessageW to that window returns
 //   close TEXT    sends WM_CLOSE to the window with that text, prints the result
 //   open PATH     CreateFileW(PATH, OPEN_ALWAYS): prints "ok" or "error N"
+//   sip SIZE      SHSipInfo(SPI_GETSIPINFO) with cbSize SIZE: prints its result
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -112,6 +113,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR cmdline, int) {
       std::printf("ok\n");
       CloseHandle(file);
     }
+    return 0;
+  }
+  if (w.size() == 2 && w[0] == "sip") {
+    SIPINFO info = {};
+    info.cbSize = static_cast<DWORD>(std::strtoul(w[1].c_str(), nullptr, 0));
+    std::printf("%d\n", SHSipInfo(SPI_GETSIPINFO, 0, &info, 0));
     return 0;
   }
   std::fprintf(stderr, "probe: unknown command line\n");

@@ -55,6 +55,15 @@ TEST(InputPanelSwitches, NothingIsSetWhenThePanelIsAlreadySo) {
   }
 }
 
+TEST(InputPanelRecord, OnlyTheRecordOfThePlatformsSizeIsTaken) {
+  TestDevice device;
+  struct Case {
+    const char* size;
+    const char* result;
+  } cases[] = {{"48", "1\n"}, {"40", "0\n"}, {"56", "0\n"}, {"0", "0\n"}};
+  for (const Case& c : cases) EXPECT_EQ(device.Run("probe", {"sip", c.size}).out, c.result) << c.size;
+}
+
 TEST(InputPanelSwitches, WithoutAnInputPanelBothEndQuietly) {
   TestDevice device({"--no-autostart", "--no-sip"});
   for (const char* app : {"\\panelshow.app", "\\panelhide.app"}) {

@@ -50,3 +50,29 @@ std::vector<nlohmann::json> Calls(const TestDevice& device, uint64_t since, cons
     if (e["call"] == call) calls.push_back(e);
   return calls;
 }
+
+void TrayFixture::Start(const ConfigRecord& record) {
+  WriteConfig(device, kPath, record);
+  pid = StartTray(device);
+  hwnd = TrayDialog(device.State(), kPath)["hwnd"];
+}
+
+void TrayFixture::Tap(const char* how) {
+  device.Must({how, std::to_string(hwnd), "1"});
+  device.WaitIdle();
+}
+
+void TrayFixture::Pick(int id) {
+  device.Must({"menu", std::to_string(id)});
+  device.WaitIdle();
+}
+
+std::string TrayFixture::Command(int id) {
+  std::string result = device.Must({"send", std::to_string(hwnd), "0x111", std::to_string(id), "0"});
+  device.WaitIdle();
+  return result;
+}
+
+nlohmann::json TrayFixture::Box(const std::string& caption) const {
+  return TestDevice::WindowByText(device.State(), caption);
+}

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "config_record.h"
@@ -25,5 +27,22 @@ nlohmann::json TrayDialog(const nlohmann::json& state, const std::string& path);
 std::vector<nlohmann::json> IconsOf(const nlohmann::json& state, int hwnd);
 // The journal entries of one call, since `since`.
 std::vector<nlohmann::json> Calls(const TestDevice& device, uint64_t since, const std::string& call);
+
+// A device with one tray tool on the default file, and what a person does to it.
+class TrayFixture : public ::testing::Test {
+ protected:
+  static constexpr const char* kPath = "\\windows\\tavro.tavro";
+
+  void Start(const ConfigRecord& record);
+  void Tap(const char* how = "tap");
+  void Pick(int id);
+  // A command sent to the tool as another program would; returns the result.
+  std::string Command(int id);
+  nlohmann::json Box(const std::string& caption) const;
+
+  TestDevice device;
+  int pid = 0;
+  int hwnd = 0;
+};
 
 #endif

@@ -6,30 +6,13 @@
 
 namespace {
 
-const char* kPath = "\\windows\\tavro.tavro";
-
-class TrayIcons : public ::testing::Test {
+class TrayIcons : public TrayFixture {
  protected:
-  void Start(const ConfigRecord& record) {
-    WriteConfig(device, kPath, record);
-    pid = StartTray(device);
-    hwnd = TrayDialog(device.State(), kPath)["hwnd"];
-  }
-  // A command sent to the tool as another program would; returns the result.
-  std::string Command(int id) {
-    std::string result = device.Must({"send", std::to_string(hwnd), "0x111", std::to_string(id), "0"});
-    device.WaitIdle();
-    return result;
-  }
   std::vector<int> Uids() {
     std::vector<int> uids;
     for (const auto& i : IconsOf(device.State(), hwnd)) uids.push_back(i["uid"]);
     return uids;
   }
-
-  TestDevice device;
-  int pid = 0;
-  int hwnd = 0;
 };
 
 TEST_F(TrayIcons, AddsRemovesAndQuitsNewestFirst) {

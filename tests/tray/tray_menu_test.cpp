@@ -6,24 +6,8 @@
 
 namespace {
 
-const char* kPath = "\\windows\\tavro.tavro";
-
-class TrayMenu : public ::testing::Test {
+class TrayMenu : public TrayFixture {
  protected:
-  void Start(const ConfigRecord& record) {
-    WriteConfig(device, kPath, record);
-    pid = StartTray(device);
-    hwnd = TrayDialog(device.State(), kPath)["hwnd"];
-  }
-  void Tap(const char* how = "tap") {
-    device.Must({how, std::to_string(hwnd), "1"});
-    device.WaitIdle();
-  }
-  void Pick(int id) {
-    device.Must({"menu", std::to_string(id)});
-    device.WaitIdle();
-  }
-  nlohmann::json Box(const std::string& caption) { return TestDevice::WindowByText(device.State(), caption); }
   int CountProcesses(const std::string& program) {
     int n = 0;
     auto state = device.State();
@@ -31,10 +15,6 @@ class TrayMenu : public ::testing::Test {
       if (p["program"] == program) ++n;
     return n;
   }
-
-  TestDevice device;
-  int pid = 0;
-  int hwnd = 0;
 };
 
 TEST_F(TrayMenu, ItemsAndPlaceFollowCloseItem) {
