@@ -22,7 +22,7 @@ BenchDevice::BenchDevice() {
   socket_ = dir_ + "/device.sock";
   std::string program = ProgramDir() + "/tavro-device";
   std::string log = dir_ + "/device.log";
-  std::vector<std::string> argv = {program, "--socket", socket_, "--root", dir_ + "/root",
+  std::vector<std::string> argv = {program, "--socket", socket_, "--root", root(),
                                    "--no-web", "--no-autostart"};
   std::vector<char*> a;
   for (std::string& s : argv) a.push_back(s.data());
@@ -61,8 +61,20 @@ std::vector<std::string> BenchDevice::ProgramEnv() const {
   return {std::string(kSocketVariable) + "=" + socket_};
 }
 
-int BenchDevice::Ctl(const std::vector<std::string>& words, int seconds) const {
-  std::vector<std::string> argv = {ProgramDir() + "/tavro-device", "ctl", "--socket", socket_};
+namespace {
+
+std::vector<std::string> CtlArgv(const std::string& socket, const std::vector<std::string>& words) {
+  std::vector<std::string> argv = {ProgramDir() + "/tavro-device", "ctl", "--socket", socket};
   argv.insert(argv.end(), words.begin(), words.end());
-  return RunProgram(argv, {}, seconds);
+  return argv;
+}
+
+}  // namespace
+
+int BenchDevice::Ctl(const std::vector<std::string>& words, int seconds) const {
+  return RunProgram(CtlArgv(socket_, words), {}, seconds);
+}
+
+int BenchDevice::Ctl(const std::vector<std::string>& words, int seconds, std::string& output) const {
+  return RunProgramForOutput(CtlArgv(socket_, words), {}, seconds, output);
 }

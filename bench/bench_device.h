@@ -19,11 +19,15 @@ class BenchDevice {
 
   // The temporary folder, for files of the run.
   const std::string& dir() const { return dir_; }
+  // The host folder that is the device's file system.
+  std::string root() const { return dir_ + "/root"; }
   pid_t pid() const { return pid_; }
   // What a program needs in its environment to run on this device.
   std::vector<std::string> ProgramEnv() const;
   // `tavro-device ctl WORDS...`: its exit code, -1 after `seconds`.
   int Ctl(const std::vector<std::string>& words, int seconds) const;
+  // The same, with what it prints collected in `output`.
+  int Ctl(const std::vector<std::string>& words, int seconds, std::string& output) const;
 
  private:
   std::string dir_;

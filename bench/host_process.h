@@ -24,6 +24,11 @@ int WaitProgram(pid_t pid, int seconds);
 int RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env, int seconds,
                const std::string& log = "");
 
+// RunProgram with what the program writes to stdout collected in `output` (its
+// stderr stays the runner's). The deadline covers the reading too.
+int RunProgramForOutput(const std::vector<std::string>& argv, const std::vector<std::string>& env, int seconds,
+                        std::string& output);
+
 // A program that runs for as long as this object lives; SIGTERM ends it.
 class RunningProgram {
  public:

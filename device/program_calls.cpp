@@ -77,8 +77,9 @@ void OnCreateWindow(Call& c, const proto::CreateWindow& m, const std::u16string&
       if (w.rect.x < 0) w.rect.x = 0;
       if (w.rect.y < 0) w.rect.y = 0;
     }
+    bool activate = m.parent == 0 && w.visible;  // a hidden window is not activated
     result = c.device.windows.Create(std::move(w)).hwnd;
-    if (m.parent == 0) c.device.windows.active = result;
+    if (activate) c.device.windows.active = result;
   }
   c.Record("CreateWindowExW",
            {{"parent", Hwnd(m.parent)}, {"kind", JV::Int(m.windowKind)},
