@@ -58,7 +58,7 @@ BenchDevice::~BenchDevice() {
 }
 
 std::vector<std::string> BenchDevice::ProgramEnv() const {
-  return {std::string(kSocketVariable) + "=" + socket_};
+  return {std::string(kSocketVariable) + "=" + socket_, std::string(kRootVariable) + "=" + root()};
 }
 
 namespace {

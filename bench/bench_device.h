@@ -22,6 +22,7 @@ class BenchDevice {
   // The host folder that is the device's file system.
   std::string root() const { return dir_ + "/root"; }
   pid_t pid() const { return pid_; }
+  const std::string& socket() const { return socket_; }
   // What a program needs in its environment to run on this device.
   std::vector<std::string> ProgramEnv() const;
   // `tavro-device ctl WORDS...`: its exit code, -1 after `seconds`.

@@ -67,14 +67,6 @@ Summary Find(const nlohmann::json& results, const std::string& name) {
   return s;
 }
 
-// The last CPUs this runner may use, away from CPU 0 and the interrupts and
-// housekeeping that tend to land there.
-std::vector<int> PickCpus() {
-  std::vector<int> allowed = AllowedCpus();
-  if (allowed.size() < kCpusNeeded) return allowed;
-  return {allowed.end() - kCpusNeeded, allowed.end()};
-}
-
 std::vector<int> CpusFor(int index, const std::vector<int>& picked, const std::vector<int>& allowed) {
   return index == kAny ? allowed : std::vector<int>{picked[static_cast<std::size_t>(index)]};
 }
@@ -161,7 +153,7 @@ class Runner {
 
   std::vector<std::string> args_;
   std::vector<int> allowed_ = AllowedCpus();
-  std::vector<int> picked_ = PickCpus();
+  std::vector<int> picked_ = PickCpus(kCpusNeeded);
   BenchDevice device_;
   pid_t echoPid_ = -1;
   int runs_ = 0;

@@ -2,6 +2,8 @@
 
 #include <sched.h>
 
+#include <algorithm>
+
 std::vector<int> AllowedCpus() {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -10,6 +12,19 @@ std::vector<int> AllowedCpus() {
   for (int c = 0; c < CPU_SETSIZE; ++c)
     if (CPU_ISSET(c, &set)) cpus.push_back(c);
   return cpus;
+}
+
+std::vector<int> PickCpus(std::size_t count) {
+  std::vector<int> allowed = AllowedCpus();
+  if (allowed.size() < count) return allowed;
+  return {allowed.end() - static_cast<std::ptrdiff_t>(count), allowed.end()};
+}
+
+std::vector<int> OtherCpus(const std::vector<int>& all, const std::vector<int>& taken) {
+  std::vector<int> others;
+  for (int c : all)
+    if (std::find(taken.begin(), taken.end(), c) == taken.end()) others.push_back(c);
+  return others;
 }
 
 bool RunOn(pid_t pid, const std::vector<int>& cpus) {

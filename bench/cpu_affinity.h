@@ -6,10 +6,18 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <vector>
 
 // The CPUs this process may run on, in order.
 std::vector<int> AllowedCpus();
+
+// The last `count` CPUs this process may use, away from CPU 0 and the interrupts
+// and housekeeping that tend to land there; fewer when it may not use as many.
+std::vector<int> PickCpus(std::size_t count);
+
+// The CPUs of `all` that are not in `taken`.
+std::vector<int> OtherCpus(const std::vector<int>& all, const std::vector<int>& taken);
 
 // Lets the process (its main thread) run only on `cpus`; false when it cannot.
 bool RunOn(pid_t pid, const std::vector<int>& cpus);

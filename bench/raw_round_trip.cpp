@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
@@ -98,4 +99,28 @@ int64_t RawPeer::RoundTrip(int64_t wParam, int64_t lParam) {
   Response in;
   if (!WriteAll(fd_, &out, sizeof out) || !ReadAll(fd_, &in, sizeof in)) return -1;
   return in.reply.value;
+}
+
+namespace {
+
+// Microseconds per round trip over one batch; -1 when the peer fails.
+double TimeBatch(RawPeer& peer, int roundTrips) {
+  auto start = std::chrono::steady_clock::now();
+  for (int64_t i = 1; i <= roundTrips; ++i)
+    if (peer.RoundTrip(i, 1) != i + 1) return -1;
+  std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+  return spent.count() / roundTrips;
+}
+
+}  // namespace
+
+std::vector<double> TimeRoundTripBatches(RawPeer& peer, int batches, int roundTrips) {
+  std::vector<double> times;
+  if (batches < 1 || roundTrips < 1 || TimeBatch(peer, roundTrips) < 0) return times;
+  for (int b = 0; b < batches; ++b) {
+    double t = TimeBatch(peer, roundTrips);
+    if (t < 0) return {};
+    times.push_back(t);
+  }
+  return times;
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "protocol.h"
 
@@ -33,5 +34,10 @@ class RawPeer {
   int fd_ = -1;
   pid_t pid_ = -1;
 };
+
+// The time one round trip took, in microseconds, in each of `batches` batches of
+// `roundTrips` back-to-back round trips, after a warm-up batch that lets caches,
+// page faults and CPU frequency settle; empty when the peer fails.
+std::vector<double> TimeRoundTripBatches(RawPeer& peer, int batches, int roundTrips);
 
 #endif

@@ -295,6 +295,7 @@ int Device::Spawn(const std::string& hostPath, const std::string& devicePath,
   posix_spawnattr_setsigdefault(&attributes, &pipe);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
+  int64_t started = journal.Now();  // the start's time is before the program runs
   int rc = ::posix_spawn(&pid, hostPath.c_str(), nullptr, &attributes, argv.data(), envp.data());
   posix_spawnattr_destroy(&attributes);
   if (rc != 0) {
@@ -306,8 +307,13 @@ int Device::Spawn(const std::string& hostPath, const std::string& devicePath,
   p.program = devicePath;
   p.cmdline = cmdline;
   p.spawned = true;
-  Record(pid, "start", {{"program", JournalValue::Text(devicePath)}, {"cmdline", JournalValue::Text(cmdline)}},
-         JournalValue::Int(pid));
+  JournalEntry entry;
+  entry.pid = pid;
+  entry.call = "start";
+  entry.time = started;
+  entry.args = {{"program", JournalValue::Text(devicePath)}, {"cmdline", JournalValue::Text(cmdline)}};
+  entry.result = JournalValue::Int(pid);
+  journal.Add(std::move(entry));
   Changed();
   return pid;
 }

@@ -8,11 +8,15 @@ Journal::Journal(std::size_t bound) : bound_(bound), start_(std::chrono::steady_
 
 uint64_t Journal::Add(JournalEntry entry) {
   entry.seq = next_++;
-  entry.time = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_)
-                   .count();
+  if (entry.time < 0) entry.time = Now();
   if (entries_.size() >= bound_) entries_.pop_front();
   entries_.push_back(std::move(entry));
   return entries_.back().seq;
+}
+
+int64_t Journal::Now() const {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_)
+      .count();
 }
 
 void Journal::SetResult(uint64_t seq, JournalValue result) {

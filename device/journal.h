@@ -29,7 +29,7 @@ struct JournalValue {
 
 struct JournalEntry {
   uint64_t seq = 0;
-  int64_t time = 0;       // microseconds since the device started
+  int64_t time = -1;      // microseconds since the device started; -1: when added
   int pid = 0;            // the caller, or for "deliver" the receiver; 0 is the device
   const char* call = "";  // a platform call's name, "deliver", "start" or "exit"
   std::vector<std::pair<const char*, JournalValue>> args;
@@ -51,6 +51,8 @@ class Journal {
       if (e.seq > since) f(e);
   }
   uint64_t LastSeq() const { return next_ - 1; }
+  // Microseconds since the device started.
+  int64_t Now() const;
 
   static nlohmann::json ToJson(const JournalEntry& entry);
 
