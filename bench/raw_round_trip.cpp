@@ -11,32 +11,9 @@
 #include <stdexcept>
 
 #include "send_bench.h"
+#include "socket_io.h"
 
 namespace {
-
-bool ReadAll(int fd, void* data, std::size_t size) {
-  auto* p = static_cast<char*>(data);
-  while (size > 0) {
-    ssize_t n = ::read(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  auto* p = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t n = ::write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 struct Request {
   proto::FrameHeader header;
@@ -52,10 +29,10 @@ static_assert(sizeof(Request) == kRawRequestBytes && sizeof(Response) == kRawRep
 // that nothing of the parent's (benchmark state, the device connection) runs here.
 [[noreturn]] void Answer(int fd) {
   Request in;
-  while (ReadAll(fd, &in, sizeof in)) {
+  while (ReadWhole(fd, &in, sizeof in)) {
     Response out{{sizeof(proto::Reply), static_cast<uint16_t>(proto::Kind::Reply), 0},
                  {in.message.wParam + in.message.lParam, 0, 0}};
-    if (!WriteAll(fd, &out, sizeof out)) break;
+    if (!WriteWhole(fd, &out, sizeof out)) break;
   }
   ::_exit(0);
 }
@@ -97,7 +74,7 @@ int64_t RawPeer::RoundTrip(int64_t wParam, int64_t lParam) {
   Request out{{sizeof(proto::SendMessage), static_cast<uint16_t>(proto::Kind::SendMessage), 0},
               {1, kEchoMessage, wParam, lParam, 0, 0}};
   Response in;
-  if (!WriteAll(fd_, &out, sizeof out) || !ReadAll(fd_, &in, sizeof in)) return -1;
+  if (!WriteWhole(fd_, &out, sizeof out) || !ReadWhole(fd_, &in, sizeof in)) return -1;
   return in.reply.value;
 }
 

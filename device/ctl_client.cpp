@@ -15,6 +15,7 @@
 #include "control_commands.h"
 #include "default_paths.h"
 #include "protocol.h"
+#include "socket_io.h"
 
 namespace {
 
@@ -24,30 +25,6 @@ void PrintHelp() {
                "stderr.\nWindow numbers and messages are decimal or 0x hex.\n\nCommands:\n";
   for (const ControlCommand& c : kControlCommands)
     std::cout << "  " << c.usage << "\n      " << c.help << "\n";
-}
-
-bool ReadAll(int fd, void* data, std::size_t size) {
-  auto* p = static_cast<char*>(data);
-  while (size > 0) {
-    ssize_t n = ::read(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  auto* p = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t n = ::send(fd, p, size, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -91,15 +68,15 @@ int ControlMain(int argc, char** argv) {
   std::string frame(reinterpret_cast<const char*>(&header), sizeof header);
   frame.append(reinterpret_cast<const char*>(&request), sizeof request);
   frame += body;
-  if (!WriteAll(fd, frame.data(), frame.size())) {
+  if (!WriteWhole(fd, frame.data(), frame.size())) {
     std::cerr << "tavro-device ctl: the device at " << socketPath << " closed the connection\n";
     return 1;
   }
   std::vector<char> buffer;
   for (;;) {
-    if (!ReadAll(fd, &header, sizeof header) || header.size > proto::kMaxDeviceFrame) break;
+    if (!ReadWhole(fd, &header, sizeof header) || header.size > proto::kMaxDeviceFrame) break;
     buffer.resize(header.size);
-    if (!ReadAll(fd, buffer.data(), buffer.size())) break;
+    if (!ReadWhole(fd, buffer.data(), buffer.size())) break;
     auto kind = static_cast<proto::Kind>(header.kind);
     if (kind == proto::Kind::ControlOutput) {
       std::fwrite(buffer.data(), 1, buffer.size(), stdout);
