@@ -30,29 +30,20 @@ void Connection::Start(FrameHandler onFrame, CloseHandler onClose) {
   WaitRead();
 }
 
+// Reads as Asio reads: it tries at once only after the socket said it had more,
+// so a read costs one receive and no re-arming of the poll.
 void Connection::WaitRead() {
-  socket_.async_wait(boost::asio::socket_base::wait_read,
-                     [self = shared_from_this()](const boost::system::error_code& ec) {
-                       if (self->closed_) return;
-                       if (ec) return self->Drop("connection error: " + ec.message());
-                       self->OnReadable();
-                     });
+  socket_.async_read_some(boost::asio::buffer(readBuffer_),
+                          [self = shared_from_this()](const boost::system::error_code& ec, std::size_t n) {
+                            if (self->closed_) return;
+                            if (ec == boost::asio::error::eof) return self->Drop("");
+                            if (ec) return self->Drop("read failed: " + ec.message());
+                            self->OnRead(n);
+                          });
 }
 
-void Connection::OnReadable() {
-  for (;;) {
-    uint8_t buffer[16384];
-    ssize_t n = ::recv(socket_.native_handle(), buffer, sizeof buffer, 0);
-    if (n > 0) {
-      in_.insert(in_.end(), buffer, buffer + n);
-      if (static_cast<std::size_t>(n) == sizeof buffer) continue;
-      break;
-    }
-    if (n == 0) return Drop("");
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) break;
-    return Drop(std::string("read failed: ") + std::strerror(errno));
-  }
+void Connection::OnRead(std::size_t n) {
+  in_.insert(in_.end(), readBuffer_.begin(), readBuffer_.begin() + static_cast<std::ptrdiff_t>(n));
   ParseFrames();
   if (!closed_) WaitRead();
 }

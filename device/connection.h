@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -62,7 +63,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   };
 
   void WaitRead();
-  void OnReadable();
+  void OnRead(std::size_t n);
   void ParseFrames();
   void Flush();
 
@@ -71,6 +72,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   pid_t peerPid_ = 0;
   bool closed_ = false;
   bool waitingWrite_ = false;
+  std::array<uint8_t, 16384> readBuffer_;
   std::vector<uint8_t> in_;
   std::size_t inStart_ = 0;
   std::deque<Outgoing> out_;
