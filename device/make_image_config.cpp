@@ -5,15 +5,6 @@
 #include "config_record.h"
 #include "utf16.h"
 
-namespace {
-
-template <std::size_t N>
-void Set(WCHAR (&field)[N], const char16_t* text) {
-  lstrcpynW(field, text, static_cast<int>(N));
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make-image-config OUT\n");
@@ -21,15 +12,15 @@ int main(int argc, char** argv) {
   }
   ConfigRecord record;
   SetTrayDefaults(&record);
-  Set(record.AppletPath, u"\\windows\\calc.exe");
-  Set(record.Title, u"Calc");
-  Set(record.AboutLine1, u"Tavro tray tool");
-  Set(record.AboutLine2, u"Show starts Calc, Hide closes it");
-  Set(record.AboutLine3, u"Setup: \\windows\\tavro-setup.exe");
+  CopyConfigText(record.AppletPath, u"\\windows\\calc.exe");
+  CopyConfigText(record.Title, u"Calc");
+  CopyConfigText(record.AboutLine1, u"Tavro tray tool");
+  CopyConfigText(record.AboutLine2, u"Show starts Calc, Hide closes it");
+  CopyConfigText(record.AboutLine3, u"A double tap shows it at once");
   record.CloseItem = 1;
   record.IconIndex = 1;
   record.CloseConfirm = 1;
-  Set(record.SpareText, record.CloseText);
+  CopyConfigText(record.SpareText, record.CloseText);
   std::u16string out = ToUtf16(argv[1]);
   SaveConfig(out.c_str(), &record);
   return 0;
