@@ -113,22 +113,36 @@ TEST_F(TrayMenu, CloseWithoutConfirmationQuitsAtOnce) {
 
 TEST_F(TrayMenu, TapsWhileABoxIsOpenOnlyBringItForward) {
   Start(CalcConfig());
-  Tap();
-  Pick(103);
-  int about = Box("About Calc")["hwnd"];
-  int calc = device.Open("\\windows\\calc.exe");
-  device.WaitIdle();
-  EXPECT_NE(device.State()["windows"][0]["hwnd"], about);  // Calc is on top now
-  for (const char* how : {"tap", "dbltap"}) {
-    uint64_t since = device.LastSeq();
-    Tap(how);
-    auto state = device.State();
-    EXPECT_TRUE(state["menu"].is_null()) << how;
-    EXPECT_EQ(state["windows"][0]["hwnd"], about) << how;
-    EXPECT_TRUE(Calls(device, since, "ShellExecuteEx").empty()) << how;
-    EXPECT_FALSE(Calls(device, since, "BringWindowToTop").empty()) << how;
+  device.InstallProbe();
+  struct Case {
+    int item;
+    const char* caption;
+    int answer;  // how the box is answered at the end: OK, or No to the question
+  } cases[] = {{103, "About Calc", 1}, {101, "Close Calc", 7}};
+  for (const Case& c : cases) {
+    Tap();
+    Pick(c.item);
+    int box = Box(c.caption)["hwnd"];
+    int cover = device.Open("\\bin\\probe.exe", "window Cover");  // a window over the box
+    device.WaitIdle();
+    ASSERT_NE(device.State()["windows"][0]["hwnd"], box);
+    for (const char* how : {"tap", "dbltap"}) {
+      uint64_t since = device.LastSeq();
+      Tap(how);
+      auto state = device.State();
+      EXPECT_TRUE(state["menu"].is_null()) << c.caption << " " << how;
+      EXPECT_EQ(state["windows"][0]["hwnd"], box) << c.caption << " " << how;
+      EXPECT_TRUE(Calls(device, since, "ShellExecuteEx").empty()) << c.caption << " " << how;
+      auto brought = Calls(device, since, "BringWindowToTop");
+      ASSERT_FALSE(brought.empty()) << c.caption << " " << how;
+      EXPECT_EQ(brought[0]["args"]["hwnd"], box);
+    }
+    device.Must({"button", std::to_string(box), std::to_string(c.answer)});
+    device.Must({"close", std::to_string(TestDevice::WindowByText(device.State(), "Cover")["hwnd"].get<int>())});
+    EXPECT_EQ(device.WaitExit(cover), 0);
+    device.WaitIdle();
   }
-  (void)calc;
+  EXPECT_EQ(IconsOf(device.State(), hwnd).size(), 1u);  // neither box quit the tool
 }
 
 TEST_F(TrayMenu, ShowBringsARunningAppletForward) {
