@@ -97,8 +97,6 @@ const char* ControlKindName(const Window& w) {
   return "window";
 }
 
-bool IsCheckBox(const Window& w) { return std::string_view(ControlKindName(w)) == "checkbox"; }
-
 bool IsAutoCheckBox(const Window& w) {
   uint32_t type = w.style & BS_TYPEMASK;
   return w.kind == WindowKind::Button && (type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE);

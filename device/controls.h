@@ -19,7 +19,6 @@ int64_t AnswerMessage(Window& w, uint32_t message, int64_t wParam, int64_t lPara
 
 // The kind of control a window is, as `state` names it ("button", "checkbox", ...).
 const char* ControlKindName(const Window& w);
-bool IsCheckBox(const Window& w);
 bool IsAutoCheckBox(const Window& w);
 
 #endif
