@@ -1,6 +1,5 @@
 #include "shell.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +11,7 @@
 #include <sstream>
 
 #include "embedded_file.h"
-#include "file_handles.h"
+#include "host_file_ops.h"
 #include "platform_defs.h"
 #include "utf16.h"
 
@@ -205,72 +204,29 @@ std::vector<Shell::Launch> Shell::StartupPrograms(std::vector<std::string>& prob
 int Shell::OpenFile(std::u16string_view devicePath, uint32_t access, uint32_t disposition,
                     uint32_t& error) const {
   std::string host;
-  if (!ToHost(devicePath, host) || devicePath.empty()) {
+  if (devicePath.empty() || !ToHost(devicePath, host)) {
     error = ERROR_INVALID_NAME;
     return -1;
   }
-  bool read = (access & GENERIC_READ) != 0;
-  bool write = (access & GENERIC_WRITE) != 0;
-  int flags = O_CLOEXEC | O_NOCTTY | (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY);
-  switch (disposition) {
-    case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
-    case CREATE_ALWAYS: flags |= O_CREAT | O_TRUNC; break;
-    case OPEN_EXISTING: break;
-    case OPEN_ALWAYS: flags |= O_CREAT; break;
-    case TRUNCATE_EXISTING:
-      if (!write) {
-        error = ERROR_INVALID_PARAMETER;
-        return -1;
-      }
-      flags |= O_TRUNC;
-      break;
-    default: error = ERROR_INVALID_PARAMETER; return -1;
-  }
-  int fd = ::open(host.c_str(), flags, 0644);
-  if (fd < 0) {
-    int cause = errno;
-    // A missing folder on the way is told apart from a missing file.
-    bool folderMissing = cause == ENOENT && !fs::is_directory(fs::path(host).parent_path());
-    error = folderMissing ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(cause);
-    return -1;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    error = ERROR_ACCESS_DENIED;
-    return -1;
-  }
-  error = 0;
+  DWORD code = ERROR_SUCCESS;
+  int fd = OpenHostFile(host, access, disposition, &code);
+  error = code;
   return fd;
 }
 
 bool Shell::MoveFile(std::u16string_view from, std::u16string_view to, uint32_t flags,
                      uint32_t& error) const {
   std::string a, b;
-  if (!ToHost(from, a) || !ToHost(to, b) || from.empty() || to.empty()) {
-    error = ERROR_INVALID_NAME;
-    return false;
-  }
-  if ((flags & MOVEFILE_REPLACE_EXISTING) == 0 && ::access(b.c_str(), F_OK) == 0) {
-    error = ERROR_ALREADY_EXISTS;
-    return false;
-  }
-  if (::rename(a.c_str(), b.c_str()) != 0) {
-    error = ErrorFromErrno(errno);
-    return false;
-  }
-  return true;
+  DWORD code = ERROR_INVALID_NAME;
+  bool ok = ToHost(from, a) && ToHost(to, b) && !from.empty() && !to.empty() && MoveHostFile(a, b, flags, &code);
+  error = ok ? 0 : code;
+  return ok;
 }
 
 bool Shell::DeleteFile(std::u16string_view devicePath, uint32_t& error) const {
   std::string host;
-  if (!ToHost(devicePath, host) || devicePath.empty()) {
-    error = ERROR_INVALID_NAME;
-    return false;
-  }
-  if (::unlink(host.c_str()) != 0) {
-    error = ErrorFromErrno(errno);
-    return false;
-  }
-  return true;
+  DWORD code = ERROR_INVALID_NAME;
+  bool ok = ToHost(devicePath, host) && !devicePath.empty() && DeleteHostFile(host, &code);
+  error = ok ? 0 : code;
+  return ok;
 }

@@ -38,7 +38,8 @@ class Shell {
   // The shortcuts of \windows\startup, in name order.
   std::vector<Launch> StartupPrograms(std::vector<std::string>& problems) const;
 
-  // CreateFileW: an open descriptor, or -1 with the platform's error code.
+  // CreateFileW: an open descriptor, or -1; `error` is the platform's code (on
+  // success ERROR_ALREADY_EXISTS for a file that was there, as CreateFileW sets it).
   int OpenFile(std::u16string_view devicePath, uint32_t access, uint32_t disposition,
                uint32_t& error) const;
   bool MoveFile(std::u16string_view from, std::u16string_view to, uint32_t flags,

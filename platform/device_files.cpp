@@ -24,7 +24,9 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
     SetLastErrorCode(a.error != 0 ? a.error : ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
-  return MakeFileHandle(a.fd);
+  HANDLE file = MakeFileHandle(a.fd);
+  if (file != INVALID_HANDLE_VALUE) SetLastErrorCode(a.error);
+  return file;
 }
 
 BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags) {
