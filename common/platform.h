@@ -157,7 +157,7 @@ BOOL AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewIte
 BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm);
 BOOL DestroyMenu(HMENU hMenu);
 
-// Taskbar notification icons. The platform's record is 152 bytes: cbSize says so.
+// Taskbar notification icons. cbSize states the platform's size, NOTIFYICONDATA_SIZE.
 struct NOTIFYICONDATA {
   DWORD cbSize;
   HWND hWnd;
@@ -170,7 +170,7 @@ struct NOTIFYICONDATA {
 typedef NOTIFYICONDATA* PNOTIFYICONDATA;
 BOOL Shell_NotifyIcon(DWORD dwMessage, PNOTIFYICONDATA lpdata);
 
-// The shell: opening a program or document. The platform's record is 60 bytes.
+// The shell: opening a program or document. cbSize: SHELLEXECUTEINFO_SIZE.
 typedef void* HKEY;
 struct SHELLEXECUTEINFO {
   DWORD cbSize;
@@ -192,7 +192,7 @@ struct SHELLEXECUTEINFO {
 typedef SHELLEXECUTEINFO* LPSHELLEXECUTEINFO;
 BOOL ShellExecuteEx(LPSHELLEXECUTEINFO lpExecInfo);
 
-// The soft input panel. The platform's record is 48 bytes: cbSize says so.
+// The soft input panel. cbSize: SIPINFO_SIZE.
 struct SIPINFO {
   DWORD cbSize;
   DWORD fdwFlags;

@@ -198,6 +198,11 @@
 #define SIPF_DOCKED        0x00000002
 #define SIPF_LOCKED        0x00000004
 
+// The sizes of the platform's records, which their cbSize must state.
+#define NOTIFYICONDATA_SIZE   152
+#define SHELLEXECUTEINFO_SIZE 60
+#define SIPINFO_SIZE          48
+
 // Resource language: German (Germany).
 #define LANG_GERMAN        0x07
 #define SUBLANG_GERMAN     0x01

@@ -168,32 +168,41 @@ void Button(ControlCall& c) {
   c.Done(0);
 }
 
+// The control named by the call's first two words, when it is of `kind`.
+Window* ControlOfKind(const ControlCall& c, Window*& dialog, proto::WindowKind kind, const char* what) {
+  dialog = WindowArg(c, c.args[0]);
+  if (dialog == nullptr) return nullptr;
+  Window* control = ControlArg(c, *dialog, c.args[1]);
+  if (control != nullptr && control->kind != kind) {
+    c.Fail("control " + c.args[1] + " is no " + what);
+    return nullptr;
+  }
+  return control;
+}
+
 void Type(ControlCall& c) {
-  Window* w = WindowArg(c, c.args[0]);
-  if (w == nullptr) return;
-  Window* control = ControlArg(c, *w, c.args[1]);
+  Window* dialog;
+  Window* control = ControlOfKind(c, dialog, proto::WindowKind::Edit, "edit box");
   if (control == nullptr) return;
-  if (control->kind != proto::WindowKind::Edit) return c.Fail("control " + c.args[1] + " is no edit box");
   if (control->style & ES_READONLY) return c.Fail("edit box " + c.args[1] + " is read-only");
   control->text = ToUtf16(c.args[2]);
-  Notify(c, *w, *control, EN_CHANGE);
-  c.device.Changed();
+  Notify(c, *dialog, *control, EN_CHANGE);
   c.Done(0);
 }
 
 void Select(ControlCall& c) {
-  Window* w = WindowArg(c, c.args[0]);
-  if (w == nullptr) return;
-  Window* control = ControlArg(c, *w, c.args[1]);
+  Window* dialog;
+  Window* control = ControlOfKind(c, dialog, proto::WindowKind::ListBox, "list box");
   if (control == nullptr) return;
   int64_t row;
-  if (control->kind != proto::WindowKind::ListBox) return c.Fail("control " + c.args[1] + " is no list box");
   if (!NumberArg(c, c.args[2], row, "a row")) return;
-  if (row < -1 || row >= static_cast<int64_t>(control->items.size()))
-    return c.Fail("list box " + c.args[1] + " has rows 0 to " + std::to_string(control->items.size() - 1) +
-                  " (or -1 for none)");
+  auto rows = static_cast<int64_t>(control->items.size());
+  if (row < -1 || row >= rows) {
+    std::string some = rows == 0 ? "no rows" : "rows 0 to " + std::to_string(rows - 1);
+    return c.Fail("list box " + c.args[1] + " has " + some + "; -1 selects none");
+  }
   control->selected = static_cast<int>(row);
-  if (control->style & LBS_NOTIFY) Notify(c, *w, *control, LBN_SELCHANGE);
+  if (control->style & LBS_NOTIFY) Notify(c, *dialog, *control, LBN_SELCHANGE);
   c.device.Changed();
   c.Done(0);
 }
@@ -279,18 +288,6 @@ void JournalCommand(ControlCall& c) {
   c.Done(0);
 }
 
-// The exit code of an ended process, from the journal.
-bool ExitCode(const Device& d, int pid, int64_t& code) {
-  bool found = false;
-  d.journal.ForEachSince(0, [&](const JournalEntry& e) {
-    if (e.pid == pid && std::string_view(e.call) == "exit") {
-      code = e.result.number;
-      found = true;
-    }
-  });
-  return found;
-}
-
 void WaitCommand(ControlCall& c) {
   std::vector<std::string> words = c.args;
   double seconds = 10;
@@ -321,14 +318,9 @@ void WaitCommand(ControlCall& c) {
   } else if (what == "exit" && words.size() == 2) {
     int64_t pid = 0;
     if (!ParseNumber(words[1], pid)) return c.Fail("wait exit takes a process id");
-    ready = [&d, pid] {
-      int64_t code;
-      return ExitCode(d, static_cast<int>(pid), code);
-    };
+    ready = [&d, pid] { return d.ExitCode(static_cast<int>(pid)).has_value(); };
     finish = [c, &d, pid] {
-      int64_t code = 0;
-      ExitCode(d, static_cast<int>(pid), code);
-      c.Output(std::to_string(code) + "\n");
+      c.Output(std::to_string(d.ExitCode(static_cast<int>(pid)).value_or(0)) + "\n");
       c.Done(0);
     };
   } else {

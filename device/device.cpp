@@ -139,6 +139,8 @@ void Device::OnChildExit(int pid, int status) {
   if (p == nullptr) return;
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   Record(pid, "exit", {{"program", JournalValue::Text(p->program)}}, JournalValue::Int(code));
+  exits.push_back({pid, code});
+  if (exits.size() > kExitsKept) exits.pop_front();
   p->running = false;
   if (p->connection == nullptr) processes.erase(pid);
   Changed();
@@ -245,14 +247,17 @@ void Device::OnConnectionClosed(Connection& c, const std::string& why) {
   p->sent.clear();
   p->posted.clear();
   p->waits.clear();
+  // Its own sends in flight find no one waiting when they complete.
   for (uint32_t token : owed) CompleteSend(token, 0);
-  for (auto it = inFlight.begin(); it != inFlight.end();) {
-    if (it->second.senderPid == pid) it->second.senderPid = -1;  // nobody to tell
-    ++it;
-  }
   Record(pid, "disconnect", {{"program", JournalValue::Text(p->program)}}, {});
   if (!p->spawned || !p->running) processes.erase(pid);
   Changed();
+}
+
+std::optional<int> Device::ExitCode(int pid) const {
+  for (auto it = exits.rbegin(); it != exits.rend(); ++it)
+    if (it->first == pid) return it->second;
+  return std::nullopt;
 }
 
 Process* Device::FindProcess(int pid) {

@@ -117,7 +117,17 @@ class Device {
   void Stop();
 
   // Routing (router.cpp).
+  // The connected program that owns a window, or null.
+  Process* ReceiverOf(uint32_t hwnd);
   bool Post(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam, int fromPid);
+  // Posts to a program; `window` need not be one (the end of a box or menu).
+  bool PostToProcess(int pid, uint32_t window, uint32_t message, int64_t wParam, int64_t lParam,
+                     int fromPid = 0);
+  // Queues a sent message for `target`; `sent` names who waits for the result
+  // (its token and target are filled in here), and `sender`, a program, now waits
+  // for it.
+  void QueueSend(Process& target, uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam,
+                 SentMessage sent, Process* sender = nullptr);
   // Sends a message to a program's window; `done` gets the result (0 when the
   // receiver goes away). Returns false when there is no such window.
   bool SendFromDevice(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam,
@@ -145,7 +155,6 @@ class Device {
   // Answers a message for a window whose state the device keeps (controls, boxes).
   int64_t AnswerDeviceWindow(Window& w, uint32_t message, int64_t wParam, int64_t lParam,
                              const std::u16string& textIn, uint32_t textMax, std::u16string& textOut);
-  void PostToProcess(int pid, uint32_t window, uint32_t message, int64_t wParam, int64_t lParam);
 
   // Programs (program_calls.cpp).
   void OnProgramFrame(Connection& c, const Frame& frame);
@@ -160,6 +169,8 @@ class Device {
   int Spawn(const std::string& hostPath, const std::string& devicePath,
             const std::u16string& cmdline, std::string& error);
   void OnChildExit(int pid, int status);
+  // The exit code of a program the device started and has seen end lately.
+  std::optional<int> ExitCode(int pid) const;
 
   // The control interface (control.cpp).
   void OnControlFrame(Connection& c, const Frame& frame);
@@ -185,6 +196,9 @@ class Device {
   std::map<int, Process> processes;
   std::unordered_map<uint32_t, SentMessage> inFlight;
   uint32_t nextToken = 1;
+  // The programs that ended lately, with their exit codes, newest last.
+  static constexpr std::size_t kExitsKept = 1024;
+  std::deque<std::pair<int, int>> exits;
   std::vector<TrayIcon> icons;  // in the order they were added
   std::optional<PopupMenu> menu;
   uint32_t nextMenu = 1;

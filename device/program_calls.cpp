@@ -202,23 +202,17 @@ void OnSendMessage(Call& c, const proto::SendMessage& m, const std::u16string& t
     c.device.Changed();
     return;
   }
-  Process* target = c.device.FindProcess(w->pid);
-  if (target == nullptr || target->connection == nullptr) {
+  Process* target = c.device.ReceiverOf(m.window);
+  if (target == nullptr) {
     call.result = JV::Int(0);
     c.device.journal.Add(std::move(call));
     c.Reply(0);
     return;
   }
-  uint32_t token = c.device.nextToken++;
-  SentMessage& s = c.device.inFlight[token];
-  s.token = token;
+  SentMessage s;
   s.senderPid = c.process.pid;
-  s.targetPid = target->pid;
   s.call = std::move(call);
-  c.process.waits.push_back({Wait::Kind::Send, token});
-  target->sent.push_back({token, m.window, m.message, m.wParam, m.lParam, c.process.pid});
-  c.device.TryDeliver(*target);
-  c.device.Changed();
+  c.device.QueueSend(*target, m.window, m.message, m.wParam, m.lParam, std::move(s), &c.process);
 }
 
 void OnGetMessage(Call& c, const proto::GetMessage&, const std::u16string&) {
@@ -378,10 +372,9 @@ void OnGetActiveWindow(Call& c, const proto::GetActiveWindow&, const std::u16str
 }
 
 void OnSipInfo(Call& c, const proto::SipInfo& m, const std::u16string&) {
-  // The platform's record is 48 bytes; a record of another size is refused.
-  constexpr uint32_t kSipInfoSize = 48;
+  // A record of another size than the platform's is refused.
   InputPanel& panel = c.device.inputPanel;
-  bool ok = panel.present() && m.cbSize == kSipInfoSize &&
+  bool ok = panel.present() && m.cbSize == SIPINFO_SIZE &&
             (m.action == SPI_GETSIPINFO || m.action == SPI_SETSIPINFO);
   std::vector<std::pair<const char*, JV>> args = {{"action", JV::Int(m.action)}, {"cbSize", JV::Int(m.cbSize)}};
   proto::SipState state{};

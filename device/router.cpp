@@ -6,32 +6,48 @@
 #include "device.h"
 #include "platform_defs.h"
 
-bool Device::Post(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam, int fromPid) {
+Process* Device::ReceiverOf(uint32_t hwnd) {
   Window* w = windows.Find(hwnd);
-  if (w == nullptr) return false;
-  Process* p = FindProcess(w->pid);
+  Process* p = w ? FindProcess(w->pid) : nullptr;
+  return p != nullptr && p->connection != nullptr ? p : nullptr;
+}
+
+bool Device::Post(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam, int fromPid) {
+  Process* p = ReceiverOf(hwnd);
+  return p != nullptr && PostToProcess(p->pid, hwnd, message, wParam, lParam, fromPid);
+}
+
+bool Device::PostToProcess(int pid, uint32_t window, uint32_t message, int64_t wParam, int64_t lParam,
+                           int fromPid) {
+  Process* p = FindProcess(pid);
   if (p == nullptr || p->connection == nullptr) return false;
-  p->posted.push_back({0, hwnd, message, wParam, lParam, fromPid});
+  p->posted.push_back({0, window, message, wParam, lParam, fromPid});
   TryDeliver(*p);
   Changed();
   return true;
 }
 
+void Device::QueueSend(Process& target, uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam,
+                       SentMessage sent, Process* sender) {
+  uint32_t token = nextToken++;
+  // The sender waits before anything is handed over: it may be the target itself.
+  if (sender != nullptr) sender->waits.push_back({Wait::Kind::Send, token});
+  sent.token = token;
+  sent.targetPid = target.pid;
+  int fromPid = sent.senderPid;
+  inFlight[token] = std::move(sent);
+  target.sent.push_back({token, hwnd, message, wParam, lParam, fromPid});
+  TryDeliver(target);
+  Changed();
+}
+
 bool Device::SendFromDevice(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam,
                             std::function<void(int64_t)> done) {
-  Window* w = windows.Find(hwnd);
-  if (w == nullptr) return false;
-  Process* p = FindProcess(w->pid);
-  if (p == nullptr || p->connection == nullptr) return false;
-  uint32_t token = nextToken++;
-  SentMessage& s = inFlight[token];
-  s.token = token;
-  s.senderPid = 0;
-  s.targetPid = p->pid;
+  Process* p = ReceiverOf(hwnd);
+  if (p == nullptr) return false;
+  SentMessage s;
   s.done = std::move(done);
-  p->sent.push_back({token, hwnd, message, wParam, lParam, 0});
-  TryDeliver(*p);
-  Changed();
+  QueueSend(*p, hwnd, message, wParam, lParam, std::move(s));
   return true;
 }
 

@@ -73,11 +73,3 @@ bool Device::Tap(uint32_t hwnd, uint32_t uid, bool doubleTap) {
   });
   return true;
 }
-
-void Device::PostToProcess(int pid, uint32_t window, uint32_t message, int64_t wParam, int64_t lParam) {
-  Process* p = FindProcess(pid);
-  if (p == nullptr || p->connection == nullptr) return;
-  p->posted.push_back({0, window, message, wParam, lParam, 0});
-  TryDeliver(*p);
-  Changed();
-}

@@ -2,14 +2,11 @@
 
 #include "platform.h"
 
-// The size of SIPINFO on the platform.
-static const DWORD kSipInfoSize = 48;
-
 // The record goes back as it came but for the one bit: every other flag and both
 // rectangles are passed on unchanged.
 int SwitchInputPanel(bool show) {
   SIPINFO info = {};
-  info.cbSize = kSipInfoSize;
+  info.cbSize = SIPINFO_SIZE;
   if (!SHSipInfo(SPI_GETSIPINFO, 0, &info, 0)) return 0;
   bool on = (info.fdwFlags & SIPF_ON) != 0;
   if (show && !on) {

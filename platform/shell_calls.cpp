@@ -5,16 +5,8 @@
 #include "icons.h"
 #include "windowing.h"
 
-namespace {
-
-// The sizes of the platform's records, which their first member must state.
-constexpr DWORD kNotifyIconDataSize = 152;
-constexpr DWORD kShellExecuteInfoSize = 60;
-
-}  // namespace
-
 BOOL Shell_NotifyIcon(DWORD dwMessage, PNOTIFYICONDATA d) {
-  if (d == nullptr || d->cbSize != kNotifyIconDataSize) {
+  if (d == nullptr || d->cbSize != NOTIFYICONDATA_SIZE) {
     SetLastErrorCode(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
@@ -39,7 +31,7 @@ BOOL Shell_NotifyIcon(DWORD dwMessage, PNOTIFYICONDATA d) {
 }
 
 BOOL ShellExecuteEx(LPSHELLEXECUTEINFO info) {
-  if (info == nullptr || info->cbSize != kShellExecuteInfoSize || info->lpFile == nullptr) {
+  if (info == nullptr || info->cbSize != SHELLEXECUTEINFO_SIZE || info->lpFile == nullptr) {
     SetLastErrorCode(ERROR_INVALID_PARAMETER);
     return FALSE;
   }

@@ -5,12 +5,9 @@
 #include "platform.h"
 #include "tray.h"
 
-// The size of NOTIFYICONDATA on the platform.
-static const DWORD kNotifyIconDataSize = 152;
-
 static void ClearNotifyIconData(NOTIFYICONDATA* data, HWND window) {
   *data = NOTIFYICONDATA{};
-  data->cbSize = kNotifyIconDataSize;
+  data->cbSize = NOTIFYICONDATA_SIZE;
   data->hWnd = window;
 }
 

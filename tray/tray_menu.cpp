@@ -59,7 +59,7 @@ void ShowApplet(HWND) {
     return;
   }
   SHELLEXECUTEINFO info = {};
-  info.cbSize = 60;  // the record's size on the platform
+  info.cbSize = SHELLEXECUTEINFO_SIZE;
   info.lpFile = AppletPath;
   ShellExecuteEx(&info);
 }
