@@ -32,6 +32,13 @@ struct ControlCall {
   void Fail(const std::string& error) const { Done(1, error); }
 };
 
+// The usage line of a command, from the table of commands.
+std::string Usage(std::string_view name) {
+  for (const ControlCommand& command : kControlCommands)
+    if (name == command.name) return std::string("usage: tavro-device ctl ") + command.usage;
+  return "see tavro-device ctl --help";
+}
+
 bool ParseNumber(const std::string& s, int64_t& value) {
   std::string_view v = s;
   bool negative = !v.empty() && v.front() == '-';
@@ -209,7 +216,7 @@ void Select(ControlCall& c) {
 
 void Sip(ControlCall& c) {
   if (!c.device.inputPanel.present()) return c.Fail("this device has no input panel (it was started with --no-sip)");
-  if (c.args[0] != "on" && c.args[0] != "off") return c.Fail("usage: tavro-device ctl sip on|off");
+  if (c.args[0] != "on" && c.args[0] != "off") return c.Fail(Usage("sip"));
   c.device.inputPanel.Switch(c.args[0] == "on");
   c.device.Changed();
   c.Done(0);
@@ -272,7 +279,7 @@ void JournalCommand(ControlCall& c) {
   int64_t since = 0;
   if (!c.args.empty()) {
     if (c.args[0] != "--since" || c.args.size() != 2 || !ParseNumber(c.args[1], since))
-      return c.Fail("usage: journal [--since N]");
+      return c.Fail(Usage("journal"));
   }
   std::string out;
   c.device.journal.ForEachSince(static_cast<uint64_t>(std::max<int64_t>(since, 0)),
@@ -302,7 +309,7 @@ void WaitCommand(ControlCall& c) {
       return c.Fail("wait --timeout takes a number of seconds");
     words.erase(words.begin(), words.begin() + 2);
   }
-  if (words.empty()) return c.Fail("usage: wait [--timeout S] idle|menu|window TEXT|gone TEXT|exit PID");
+  if (words.empty()) return c.Fail(Usage("wait"));
   const std::string what = words[0];
   Device& d = c.device;
   std::function<bool()> ready;
@@ -324,7 +331,7 @@ void WaitCommand(ControlCall& c) {
       c.Done(0);
     };
   } else {
-    return c.Fail("usage: wait [--timeout S] idle|menu|window TEXT|gone TEXT|exit PID");
+    return c.Fail(Usage("wait"));
   }
   if (ready()) return finish();
   auto wait = std::make_shared<Device::PendingWait>();
@@ -381,7 +388,7 @@ void Device::OnControlFrame(Connection& connection, const Frame& frame) {
   if (command == nullptr) return call.Fail("unknown command \"" + name + "\"; see `tavro-device ctl --help`");
   int n = static_cast<int>(call.args.size());
   if (n < command->minArgs || (command->maxArgs >= 0 && n > command->maxArgs))
-    return call.Fail(std::string("usage: tavro-device ctl ") + command->usage);
+    return call.Fail(Usage(name));
   for (const ControlEntry& e : kHandlers)
     if (name == e.name) return e.handler(call);
   call.Fail("command \"" + name + "\" is not available on this device");

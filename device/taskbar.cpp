@@ -61,12 +61,11 @@ bool Device::Tap(uint32_t hwnd, uint32_t uid, bool doubleTap) {
   Post(icon.hwnd, icon.message, icon.uid, WM_LBUTTONDOWN, 0);
   Post(icon.hwnd, icon.message, icon.uid, WM_LBUTTONUP, 0);
   if (!doubleTap) return true;
-  int pid = icon.pid;
-  Defer([this, icon, pid] {
-    Process* p = FindProcess(pid);
+  Defer([this, icon] {
+    Process* p = FindProcess(icon.pid);
     if (p == nullptr || p->connection == nullptr) return true;
     if (!Waiting(*p)) return false;
-    if (menu && menu->pid == pid) EndMenu(0);
+    if (menu && menu->pid == icon.pid) EndMenu(0);
     Post(icon.hwnd, icon.message, icon.uid, WM_LBUTTONDBLCLK, 0);
     Post(icon.hwnd, icon.message, icon.uid, WM_LBUTTONUP, 0);
     return true;

@@ -24,8 +24,11 @@ struct Dialog {
   bool ended = false;
   INT_PTR result = 0;
   bool shownByProgram = false;  // the program showed or hid it itself
-  std::vector<uint32_t> controls;
-  std::vector<int> controlIds;
+  struct Control {
+    uint32_t hwnd;
+    int id;
+  };
+  std::vector<Control> controls;  // in template order
 };
 
 std::vector<Dialog*> gDialogs;  // the running dialogs, innermost last
@@ -40,8 +43,8 @@ Dialog* FindDialog(uint32_t hwnd) {
 Dialog* DialogOf(uint32_t hwnd) {
   for (Dialog* d : gDialogs) {
     if (d->hwnd == hwnd) return d;
-    for (uint32_t c : d->controls)
-      if (c == hwnd) return d;
+    for (const Dialog::Control& c : d->controls)
+      if (c.hwnd == hwnd) return d;
   }
   return nullptr;
 }
@@ -92,7 +95,7 @@ LRESULT DialogWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 uint32_t FirstTabStop(const Dialog& d, const DialogTemplate& t) {
   for (std::size_t i = 0; i < t.items.size() && i < d.controls.size(); ++i) {
     uint32_t style = t.items[i].style;
-    if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) return d.controls[i];
+    if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) return d.controls[i].hwnd;
   }
   return 0;
 }
@@ -108,8 +111,7 @@ bool CreateDialogWindows(Dialog& d, const DialogTemplate& t) {
     uint32_t control = CreateInDevice(d.hwnd, KindOf(item), item.style, item.exStyle, item.id,
                                       ToPixelsX(item.x), ToPixelsY(item.y), ToPixelsX(item.cx),
                                       ToPixelsY(item.cy), text);
-    d.controls.push_back(control);
-    d.controlIds.push_back(item.id);
+    d.controls.push_back({control, item.id});
   }
   return true;
 }
@@ -180,8 +182,8 @@ bool TranslateDialogKey(const proto::Deliver& m) {
   }
   if (m.wParam == VK_RETURN) {
     uint32_t ok = 0;
-    for (std::size_t i = 0; i < d->controls.size(); ++i)
-      if (d->controlIds[i] == IDOK) ok = d->controls[i];
+    for (const Dialog::Control& c : d->controls)
+      if (c.id == IDOK) ok = c.hwnd;
     PostMessageW(ToHwnd(d->hwnd), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), static_cast<LPARAM>(ok));
     return true;
   }

@@ -14,6 +14,7 @@
 //   find TEXT     prints what FindWindowW(NULL, TEXT) returns, as a number
 //   send TEXT MSG prints what SendMessageW to that window returns
 //   close TEXT    sends WM_CLOSE to the window with that text, prints the result
+//   show TEXT     shows the window with that text (another program's, say)
 //   open PATH     CreateFileW(PATH, OPEN_ALWAYS): prints "ok" or "error N"
 //   sip SIZE      SHSipInfo(SPI_GETSIPINFO) with cbSize SIZE: prints its result
 #include <cstdio>
@@ -102,6 +103,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR cmdline, int) {
   if (w.size() == 2 && w[0] == "close") {
     HWND target = FindWindowW(nullptr, ToUtf16(w[1]).c_str());
     std::printf("%ld\n", static_cast<long>(SendMessageW(target, WM_CLOSE, 0, 0)));
+    return 0;
+  }
+  if (w.size() == 2 && w[0] == "show") {
+    std::printf("%d\n", ShowWindow(FindWindowW(nullptr, ToUtf16(w[1]).c_str()), SW_SHOW));
     return 0;
   }
   if (w.size() == 2 && w[0] == "open") {

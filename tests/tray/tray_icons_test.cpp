@@ -44,11 +44,14 @@ TEST_F(TrayIcons, TheLastIconStaysAndUnknownCommandsChangeNothing) {
 
 TEST_F(TrayIcons, AnAddFromOutsideHidesTheDialogAgainAndResetsItsText) {
   Start(CalcConfig());
+  device.Run("probe", {"show", kPath});
+  EXPECT_EQ(TrayDialog(device.State(), kPath)["visible"], true);
   device.Must({"send", std::to_string(hwnd), "0x000C", "0", "0"});  // WM_SETTEXT to ""
   EXPECT_TRUE(TrayDialog(device.State(), kPath).is_null());
   Command(10);
   auto state = device.State();
-  EXPECT_FALSE(TrayDialog(state, kPath).is_null());
+  ASSERT_FALSE(TrayDialog(state, kPath).is_null());
+  EXPECT_EQ(TrayDialog(state, kPath)["visible"], false);
   auto icons = IconsOf(state, hwnd);
   ASSERT_EQ(icons.size(), 2u);
   EXPECT_EQ(icons[0]["picture"], icons[1]["picture"]);  // every icon carries the same image
