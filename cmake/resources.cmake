@@ -8,6 +8,8 @@
 # common/ and of its own folder; icons are looked up in resources/icons/. The .res
 # is rebuilt when the script, any of those headers, any icon or a DEPENDS file
 # changes. Compiling and embedding share the one custom target of the embedding.
+# The script's path follows "--": llvm-rc takes any word starting with "/" as an
+# option, so an absolute path such as /check/... would be read as the /C option.
 find_program(TAVRO_LLVM_RC NAMES llvm-rc llvm-rc-16 llvm-rc-15 llvm-rc-14
   DOC "The resource compiler for the programs' .rc scripts")
 
@@ -30,7 +32,7 @@ function(tavro_add_resources target rcfile)
   add_custom_command(
     OUTPUT ${res}
     COMMAND ${TAVRO_LLVM_RC} -I ${PROJECT_SOURCE_DIR}/common -I ${rcdir} -I ${icons}
-            -FO ${res} ${rc}
+            -FO ${res} -- ${rc}
     DEPENDS ${rc} ${headers} ${icon_files} ${arg_DEPENDS}
     COMMENT "Compiling resources ${rcname}.rc for ${target}"
     VERBATIM)
