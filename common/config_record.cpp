@@ -26,24 +26,34 @@ constexpr FieldSpan kFields[] = {
 };
 
 constexpr WCHAR kTrayCloseQuestion[] = u"You want realy quit this tool?";
+// The temporary file is `path` + "." + the writer's process id + ".new": a name
+// of its own for each writer, so that two saves at once never write into one file
+// and each rename installs a whole record.
 constexpr WCHAR kTempSuffix[] = u".new";
 constexpr int kTempSuffixChars = sizeof(kTempSuffix) / sizeof(WCHAR) - 1;
+constexpr int kProcessIdChars = 10;  // a DWORD in decimal
 
 // Room for the temporary file's name: any host path (at most 4096 bytes of UTF-8,
-// so at most as many UTF-16 units) with ".new" after it.
-constexpr int kTempPathChars = 4096 + kTempSuffixChars + 1;
+// so at most as many UTF-16 units) with the dot, the id and ".new" after it.
+constexpr int kTempPathChars = 4096 + 1 + kProcessIdChars + kTempSuffixChars + 1;
 
 // Starts every field at zero, so that what follows a text's terminator is zeros.
 void ClearRecord(ConfigRecord* record) { std::memset(record, 0, sizeof(*record)); }
 
-// Puts `path` + ".new" into `temp`; false when it does not fit.
+// Puts the temporary file's name for `path` into `temp`; false when it does not fit.
 bool MakeTempPath(LPCWSTR path, WCHAR (&temp)[kTempPathChars]) {
   int length = 0;
   while (path[length] != 0) {
-    if (length + kTempSuffixChars + 1 >= kTempPathChars) return false;
+    if (length + 1 + kProcessIdChars + kTempSuffixChars + 1 >= kTempPathChars) return false;
     temp[length] = path[length];
     ++length;
   }
+  temp[length++] = u'.';
+  WCHAR digits[kProcessIdChars];
+  int count = 0;
+  for (DWORD id = GetCurrentProcessId(); count == 0 || id != 0; id /= 10)
+    digits[count++] = static_cast<WCHAR>(u'0' + id % 10);
+  while (count > 0) temp[length++] = digits[--count];
   for (int i = 0; i <= kTempSuffixChars; ++i) temp[length + i] = kTempSuffix[i];
   return true;
 }
@@ -59,11 +69,20 @@ bool WriteFields(HANDLE file, const ConfigRecord* record) {
   return true;
 }
 
+// Makes the temporary file anew. It is made only where nothing is: whatever stands
+// at its name (left by an earlier writer of the same id that was cut off, or a link
+// put there) is removed first, never written through.
+HANDLE CreateTempFile(LPCWSTR temp) {
+  HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+  if (!DeleteFileW(temp)) return INVALID_HANDLE_VALUE;
+  return CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 // Writes the record to a new file at `temp`, flushed and closed; on failure no
 // file is left there.
 bool WriteTempFile(LPCWSTR temp, const ConfigRecord* record) {
-  HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateTempFile(temp);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool ok = WriteFields(file, record);
   ok = ok && FlushFileBuffers(file);

@@ -65,8 +65,8 @@ void SetSetupDefaults(ConfigRecord* record);
 // through CopyConfigText.
 void LoadConfig(LPCWSTR path, ConfigRecord* record);
 
-// Writes the record to the file at `path`. The new contents go to `path` + ".new"
-// first and replace the old file by a rename only once every byte is written and
+// Writes the record to the file at `path`. The new contents go to a new file beside
+// it, `path` + "." + the process id + ".new", first and replace the old file by a rename only once every byte is written and
 // flushed, so a failed or interrupted save leaves the old file as it was and no
 // temporary file behind. Failures are not reported.
 void SaveConfig(LPCWSTR path, const ConfigRecord* record);

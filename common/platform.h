@@ -129,6 +129,7 @@ BOOL CloseHandle(HANDLE hObject);
 BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags);
 BOOL DeleteFileW(LPCWSTR lpFileName);
 DWORD GetLastError();
+DWORD GetCurrentProcessId();
 
 // Resources of the program itself.
 HRSRC FindResourceW(HINSTANCE hModule, LPCWSTR lpName, LPCWSTR lpType);

@@ -30,8 +30,9 @@ defaults for the fields not given (SpareText holding the close question too, as
 the setup writes it). Setting CloseText sets SpareText to the same text, as the
 setup does, unless SpareText is given too. Every value is checked before
 anything is written: if one is refused, the tool says which and why, and FILE
-stays as it was. The file is written beside FILE as FILE.new and renamed into
-place, so it is never left half written. Bytes after a text's terminator carry
+stays as it was. The file is written beside FILE as FILE.PID.new (PID: the
+tool's process id) and renamed into place, so it is never left half written
+and two tools writing at once each install a whole record. Bytes after a text's terminator carry
 no meaning; a text written is followed by zeros. A value that the tray tool
 reads but treats in an unusual way (see printing) is written, with a
 "warning:" line.

@@ -61,7 +61,7 @@ TEST(ConfigToolRefusal, EveryRefusalNamesFieldAndLimitAndWritesNothing) {
     }
     EXPECT_EQ(ReadBytes(existing), before);
     EXPECT_FALSE(Exists(missing));
-    EXPECT_FALSE(Exists(existing + ".new"));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"tavro.tavro"});  // no temporary file either
   }
 }
 

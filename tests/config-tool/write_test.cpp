@@ -23,7 +23,7 @@ TEST_F(ConfigToolWrite, OnlyTheFieldsGivenChange) {
   PutText(expected.Title, u"Calc");
   expected.IconIndex = 5;
   EXPECT_EQ(ReadBytes(file), RecordBytes(expected));
-  EXPECT_FALSE(Exists(file + ".new"));
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"tavro.tavro"});  // no temporary file left
 }
 
 TEST_F(ConfigToolWrite, MissingFileIsMadeFromTheTrayToolsDefaults) {

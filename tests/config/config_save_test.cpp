@@ -46,7 +46,8 @@ class SaveConfigTest : public ::testing::Test {
  protected:
   TempDir dir;
   std::string file = dir.Path("tavro.tavro");
-  std::string temp = file + ".new";
+  // The save's temporary file: beside the file, named for the writing process.
+  std::string temp = file + "." + std::to_string(getpid()) + ".new";
   std::u16string wideFile = dir.WidePath("tavro.tavro");
 };
 
@@ -108,6 +109,21 @@ TEST_F(SaveConfigTest, SaveReplacesTheFileAndLeavesNoTemporaryFile) {
   }
 }
 
+// A link left at the temporary name is taken away, never written through: what it
+// points to stays as it was, and the link does not become the file.
+TEST_F(SaveConfigTest, ALinkAtTheTemporaryNameIsNotFollowed) {
+  const std::string other = dir.Path("other.txt");
+  const Bytes precious(100, 0x55);
+  WriteBytes(other, precious);
+  ASSERT_EQ(symlink(other.c_str(), temp.c_str()), 0);
+  const ConfigRecord record = FullRecord();
+  SaveConfig(wideFile.c_str(), &record);
+  EXPECT_EQ(ReadBytes(other), precious);
+  EXPECT_FALSE(std::filesystem::is_symlink(file));
+  EXPECT_EQ(ReadBytes(file), RecordBytes(record));
+  EXPECT_FALSE(Exists(temp));
+}
+
 // Saves that fail at each step: the temporary file cannot be created, cannot be
 // written, or cannot be renamed into place. Each failure is real for root too,
 // since none of them rests on permissions.
@@ -136,14 +152,6 @@ TEST_F(SaveConfigTest, FailedSaveLeavesTheOldFileAsItWas) {
     SaveConfig(wideFile.c_str(), &record);
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, savedHandler);
-    EXPECT_EQ(ReadBytes(file), old);
-    EXPECT_FALSE(Exists(temp));
-  }
-  {
-    SCOPED_TRACE("writes fail: the temporary file is a full disk");
-    WriteBytes(file, old);
-    ASSERT_EQ(symlink("/dev/full", temp.c_str()), 0);
-    SaveConfig(wideFile.c_str(), &record);
     EXPECT_EQ(ReadBytes(file), old);
     EXPECT_FALSE(Exists(temp));
   }

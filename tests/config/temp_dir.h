@@ -3,6 +3,7 @@
 #ifndef TAVRO_TESTS_TEMP_DIR_H
 #define TAVRO_TESTS_TEMP_DIR_H
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,14 @@ class TempDir {
   std::string Path(const std::string& name) const { return path_ + "/" + name; }
   // The same as the platform calls take it.
   std::u16string WidePath(const std::string& name) const { return ToUtf16(Path(name)); }
+  // The names in the folder, sorted: what a step left behind.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
  private:
   std::string path_;
