@@ -242,8 +242,10 @@ void Device::OnConnectionClosed(Connection& c, const std::string& why) {
   p = FindProcess(pid);
   std::vector<uint32_t> owed;
   for (const QueuedMessage& m : p->sent) owed.push_back(m.token);
-  for (const Wait& w : p->waits)
+  for (const Wait& w : p->waits) {
     if (w.kind == Wait::Kind::Handle) owed.push_back(w.token);
+    if (w.kind == Wait::Kind::Send) heldAnswers.erase(w.token);
+  }
   p->sent.clear();
   p->posted.clear();
   p->waits.clear();

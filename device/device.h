@@ -134,6 +134,8 @@ class Device {
                       std::function<void(int64_t)> done);
   void TryDeliver(Process& p);
   void CompleteSend(uint32_t token, int64_t result);
+  // Returns the results held for `p`'s sends that now are its innermost waits.
+  void ReleaseHeldAnswers(Process& p);
   bool Idle() const;
 
   // Taskbar (taskbar.cpp), popup menus (popup_menu.cpp), message boxes
@@ -195,6 +197,10 @@ class Device {
   Shell shell;
   std::map<int, Process> processes;
   std::unordered_map<uint32_t, SentMessage> inFlight;
+  // Sends whose result came while their sender was handling a message sent to it
+  // in the meantime, by token: the sender's SendMessageW, its result set, given
+  // back once the sender's wait for it is innermost again.
+  std::unordered_map<uint32_t, JournalEntry> heldAnswers;
   uint32_t nextToken = 1;
   // The programs that ended lately, with their exit codes, newest last.
   static constexpr std::size_t kExitsKept = 1024;

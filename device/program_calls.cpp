@@ -227,6 +227,7 @@ void OnDeliverReply(Call& c, const proto::DeliverReply& m, const std::u16string&
   if (!(m.flags & proto::kKeepWaiting) && !waits.empty() && waits.back().kind == Wait::Kind::Get)
     waits.pop_back();
   c.device.CompleteSend(m.token, m.result);
+  c.device.ReleaseHeldAnswers(c.process);
   c.device.TryDeliver(c.process);
   c.device.Changed();
 }

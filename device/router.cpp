@@ -85,6 +85,20 @@ void Device::TryDeliver(Process& p) {
   }
 }
 
+namespace {
+
+bool HasSendWait(const Process& p, uint32_t token) {
+  for (const Wait& w : p.waits)
+    if (w.kind == Wait::Kind::Send && w.token == token) return true;
+  return false;
+}
+
+}  // namespace
+
+// The result goes to the sender at once when its wait for it is innermost. When the
+// sender is deeper in, handling a message sent to it meanwhile (its receiver sent
+// to it, and it went away), the result is held until that handling ends: the
+// sender takes answers innermost first.
 void Device::CompleteSend(uint32_t token, int64_t result) {
   auto it = inFlight.find(token);
   if (it == inFlight.end()) return;
@@ -92,18 +106,27 @@ void Device::CompleteSend(uint32_t token, int64_t result) {
   inFlight.erase(it);
   if (s.deliverSeq != 0) journal.SetResult(s.deliverSeq, JournalValue::Int(result));
   if (s.done) s.done(result);
-  if (s.senderPid != 0) {
-    Process* sender = FindProcess(s.senderPid);
-    if (sender != nullptr && sender->connection && !sender->waits.empty() &&
-        sender->waits.back().kind == Wait::Kind::Send && sender->waits.back().token == token) {
-      sender->waits.pop_back();
-      s.call.result = JournalValue::Int(result);
-      journal.Add(std::move(s.call));
-      proto::Reply r{result, 0, 0};
-      sender->connection->Send(r);
-    }
+  Process* sender = s.senderPid != 0 ? FindProcess(s.senderPid) : nullptr;
+  if (sender != nullptr && sender->connection && HasSendWait(*sender, token)) {
+    s.call.result = JournalValue::Int(result);
+    heldAnswers[token] = std::move(s.call);
+    ReleaseHeldAnswers(*sender);
   }
   Changed();
+}
+
+void Device::ReleaseHeldAnswers(Process& p) {
+  while (p.connection && !p.waits.empty() && p.waits.back().kind == Wait::Kind::Send) {
+    auto held = heldAnswers.find(p.waits.back().token);
+    if (held == heldAnswers.end()) return;
+    JournalEntry call = std::move(held->second);
+    heldAnswers.erase(held);
+    p.waits.pop_back();
+    int64_t result = call.result.number;
+    journal.Add(std::move(call));
+    proto::Reply r{result, 0, 0};
+    p.connection->Send(r);
+  }
 }
 
 // Idle: no message in flight or queued, no started program still connecting, and

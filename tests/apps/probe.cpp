@@ -11,6 +11,8 @@
 //         0x404  ends the program at once, exit code 3, without answering
 //         0x405  sends 0x404 to OTHER, returns that + 7
 //         0x406  returns wParam + lParam
+//         0x407  sends 0x408 to OTHER, returns that + 1000
+//         0x408  sends 0x405 to OTHER, returns that + 50
 //   find TEXT     prints what FindWindowW(NULL, TEXT) returns, as a number
 //   send TEXT MSG prints what SendMessageW to that window returns
 //   close TEXT    sends WM_CLOSE to the window with that text, prints the result
@@ -55,6 +57,8 @@ INT_PTR ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case 0x404: std::_Exit(3);
     case 0x405: return ToPartner(0x404) + 7;
     case 0x406: return static_cast<INT_PTR>(wParam) + lParam;
+    case 0x407: return ToPartner(0x408) + 1000;
+    case 0x408: return ToPartner(0x405) + 50;
   }
   return FALSE;
 }

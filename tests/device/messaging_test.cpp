@@ -44,6 +44,24 @@ TEST_F(Messaging, AReceiverThatDiesReleasesItsSenderWithZero) {
   device.WaitGone("B");
 }
 
+// A sends to B; B, handling it, sends to A; A, handling that, sends to B, and B
+// dies. A's inner send returns 0 (+7), and so does its outer one, once A is done
+// with the message B sent it: 1000 + 0.
+TEST_F(Messaging, AReceiverThatDiesReleasesASenderNestedInItsOwnHandling) {
+  StartProbe("window A partner B");
+  int b = StartProbe("window B partner A");
+  auto a = TestDevice::WindowByText(device.State(), "A");
+  uint64_t since = device.LastSeq();
+  EXPECT_EQ(device.Must({"send", std::to_string(a["hwnd"].get<int>()), "0x407", "0", "0"}), "1000\n");
+  EXPECT_EQ(device.WaitExit(b), 3);
+  // A's own sends, as they returned: the innermost first.
+  std::vector<std::pair<int, int64_t>> returned;
+  for (const auto& e : device.Journal(since))
+    if (e["call"] == "SendMessageW" && e["pid"] != b) returned.emplace_back(e["args"]["msg"], e["result"]);
+  EXPECT_EQ(returned, (std::vector<std::pair<int, int64_t>>{{0x404, 0}, {0x408, 0}}));
+  device.WaitIdle();
+}
+
 TEST_F(Messaging, AnUnhandledCloseArrivesAsCancelAfterTheSenderReturned) {
   int pid = StartProbe("window Quiet ignore-close");
   uint64_t since = device.LastSeq();
