@@ -54,40 +54,14 @@ Device::~Device() = default;
 
 int Device::Run() {
   std::string error;
-  if (!shell.Prepare(ProgramDir(), error)) {
-    std::cerr << "tavro-device: " << error << "\n";
-    return 1;
-  }
-  if (options.socketPath.size() >= sizeof(sockaddr_un{}.sun_path)) {
-    std::cerr << "tavro-device: the socket path " << options.socketPath
-              << " is too long; give a shorter one with --socket\n";
-    return 1;
-  }
-  fs::path socketDir = fs::path(options.socketPath).parent_path();
   std::error_code ec;
-  if (!socketDir.empty() && !fs::exists(socketDir, ec)) {
-    fs::create_directories(socketDir, ec);
-    ::chmod(socketDir.c_str(), 0700);
-  }
-  if (fs::exists(fs::symlink_status(options.socketPath, ec))) {
-    if (SocketAnswers(options.socketPath)) {
-      std::cerr << "tavro-device: a device is already running on " << options.socketPath
-                << "; stop it first, or give this one another socket with --socket\n";
-      return 1;
-    }
-    fs::remove(options.socketPath, ec);  // left behind by a device that died
-  }
-  boost::system::error_code bec;
-  acceptor_.emplace(io);
-  acceptor_->open(stream_protocol(), bec);
-  if (!bec) acceptor_->bind(stream_protocol::endpoint(options.socketPath), bec);
-  if (!bec) acceptor_->listen(64, bec);
-  if (bec) {
-    std::cerr << "tavro-device: cannot open the socket " << options.socketPath << ": "
-              << bec.message() << "\n";
+  // The socket first: a device refused because another one runs on it must leave
+  // that one's root alone.
+  if (!OpenSocket(error) || !shell.Prepare(ProgramDir(), error)) {
+    std::cerr << "tavro-device: " << error << "\n";
+    if (acceptor_) fs::remove(options.socketPath, ec);
     return 1;
   }
-  ::chmod(options.socketPath.c_str(), 0600);
   WatchSignals();
   Accept();
   std::cout << "tavro-device: socket " << options.socketPath << ", root " << options.rootPath
@@ -104,6 +78,45 @@ int Device::Run() {
   EndPrograms();
   fs::remove(options.socketPath, ec);
   return 0;
+}
+
+bool Device::OpenSocket(std::string& error) {
+  const std::string& path = options.socketPath;
+  if (path.size() >= sizeof(sockaddr_un{}.sun_path)) {
+    error = "the socket path " + path + " is too long; give a shorter one with --socket";
+    return false;
+  }
+  fs::path socketDir = fs::path(path).parent_path();
+  std::error_code ec;
+  if (!socketDir.empty() && !fs::exists(socketDir, ec)) {
+    fs::create_directories(socketDir, ec);
+    ::chmod(socketDir.c_str(), 0700);
+  }
+  fs::file_status st = fs::symlink_status(path, ec);
+  if (fs::exists(st)) {
+    if (!fs::is_socket(st)) {
+      error = path + " is there and is not a socket; give the device another path with --socket";
+      return false;
+    }
+    if (SocketAnswers(path)) {
+      error = "a device is already running on " + path +
+              "; stop it first, or give this one another socket with --socket";
+      return false;
+    }
+    fs::remove(path, ec);  // left behind by a device that died
+  }
+  boost::system::error_code bec;
+  acceptor_.emplace(io);
+  acceptor_->open(stream_protocol(), bec);
+  if (!bec) acceptor_->bind(stream_protocol::endpoint(path), bec);
+  if (!bec) acceptor_->listen(64, bec);
+  if (bec) {
+    acceptor_.reset();
+    error = "cannot open the socket " + path + ": " + bec.message();
+    return false;
+  }
+  ::chmod(path.c_str(), 0600);
+  return true;
 }
 
 void Device::Stop() {

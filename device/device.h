@@ -221,6 +221,9 @@ class Device {
   std::vector<std::function<bool()>> deferred;
 
  private:
+  // Listens on the socket of the options, replacing a stale one; false with the
+  // reason when it is in use by a live device or cannot be made.
+  bool OpenSocket(std::string& error);
   void Accept();
   void OnAccepted(boost::asio::local::stream_protocol::socket socket);
   void OnFirstFrame(Connection& c, const Frame& frame);

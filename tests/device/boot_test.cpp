@@ -50,6 +50,16 @@ TEST(Boot, ARootThatCannotBeUsedIsRefused) {
   CommandResult r = RunDevice({"--socket", dir.path + "/s.sock", "--root", dir.path + "/file/root"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot use"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir.path + "/s.sock"));  // the socket opened first is gone again
+}
+
+TEST(Boot, AFileThatIsNoSocketIsNotTakenForAStaleOne) {
+  TempDir dir;
+  std::ofstream(dir.path + "/notes.txt") << "precious notes";
+  CommandResult r = RunDevice({"--socket", dir.path + "/notes.txt", "--root", dir.path + "/root"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("is not a socket"), std::string::npos) << r.err;
+  EXPECT_EQ(Read(dir.path + "/notes.txt"), "precious notes");
 }
 
 TEST(Boot, ASocketInUseByALiveDeviceIsRefused) {
@@ -58,6 +68,7 @@ TEST(Boot, ASocketInUseByALiveDeviceIsRefused) {
   CommandResult r = RunDevice({"--socket", device.socket(), "--root", dir.path + "/root"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("already running"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir.path + "/root"));  // refused before it laid in a root
   device.Must({"state"});  // the first one goes on
 }
 
