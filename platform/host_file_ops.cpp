@@ -94,16 +94,17 @@ bool IsFolder(int fd) {
 
 }  // namespace
 
-int OpenHostFile(const std::string& path, DWORD access, DWORD disposition, DWORD* error) {
+int OpenHostFile(const std::string& path, DWORD access, DWORD disposition, DWORD* error, FinalLink links) {
   const DispositionRow* row = FindDisposition(disposition);
   if (row == nullptr || (disposition == TRUNCATE_EXISTING && (access & GENERIC_WRITE) == 0)) {
     *error = ERROR_INVALID_PARAMETER;
     return -1;
   }
   bool existed = false;
-  int fd = OpenByRow(path, AccessFlags(access), *row, &existed);
+  bool refuseLinks = links == FinalLink::Refuse;
+  int fd = OpenByRow(path, AccessFlags(access) | (refuseLinks ? O_NOFOLLOW : 0), *row, &existed);
   if (fd < 0) {
-    *error = PathError(path, errno);
+    *error = refuseLinks && errno == ELOOP ? ERROR_ACCESS_DENIED : PathError(path, errno);
     return -1;
   }
   if (IsFolder(fd)) {

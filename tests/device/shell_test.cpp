@@ -47,6 +47,7 @@ TEST(DeviceFiles, CreateFileRefusesPathsOutsideTheRoot) {
       {"\\a\\.\\b", "error 123\n"},
       {"\\no\\such\\folder.txt", "error 3\n"},
       {"\\windows", "error 5\n"},
+      {"\\panelhide.app", "error 5\n"},  // a link to this build's program, outside the root
   };
   for (const Case& c : cases) EXPECT_EQ(device.Run("probe", {"open", c.path}).out, c.result) << c.path;
   EXPECT_TRUE(std::filesystem::exists(device.HostPath("\\made.txt")));
