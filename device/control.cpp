@@ -295,6 +295,9 @@ void JournalCommand(ControlCall& c) {
   c.Done(0);
 }
 
+// The longest a wait may be given: a year, far inside what the timer can hold.
+constexpr double kLongestWait = 365.0 * 24 * 3600;
+
 void WaitCommand(ControlCall& c) {
   std::vector<std::string> words = c.args;
   double seconds = 10;
@@ -305,8 +308,8 @@ void WaitCommand(ControlCall& c) {
     } catch (...) {
       seconds = -1;
     }
-    if (seconds < 0 || used != words[1].size())
-      return c.Fail("wait --timeout takes a number of seconds");
+    if (!(seconds >= 0 && seconds <= kLongestWait) || used != words[1].size())
+      return c.Fail("wait --timeout takes a number of seconds from 0 to " + std::to_string(int(kLongestWait)));
     words.erase(words.begin(), words.begin() + 2);
   }
   if (words.empty()) return c.Fail(Usage("wait"));

@@ -61,7 +61,18 @@ int ControlMain(int argc, char** argv) {
               << " (start one with `tavro-device`, or name its socket with --socket)\n";
     return 1;
   }
-  std::string body = words.dump();
+  std::string body;
+  try {
+    body = words.dump();
+  } catch (const nlohmann::json::type_error&) {
+    std::cerr << "tavro-device ctl: a word of the command is not valid UTF-8; give texts in UTF-8\n";
+    return 1;
+  }
+  if (sizeof(proto::ControlRequest) + body.size() > proto::kMaxProgramFrame) {
+    std::cerr << "tavro-device ctl: the command takes " << body.size() << " bytes, over the device's limit of "
+              << proto::kMaxProgramFrame - sizeof(proto::ControlRequest) << "; give shorter texts\n";
+    return 1;
+  }
   proto::ControlRequest request{proto::kVersion};
   proto::FrameHeader header{static_cast<uint32_t>(sizeof request + body.size()),
                             static_cast<uint16_t>(proto::Kind::ControlRequest), 0};
