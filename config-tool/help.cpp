@@ -32,10 +32,10 @@ setup does, unless SpareText is given too. Every value is checked before
 anything is written: if one is refused, the tool says which and why, and FILE
 stays as it was. The file is written beside FILE as FILE.PID.new (PID: the
 tool's process id) and renamed into place, so it is never left half written
-and two tools writing at once each install a whole record. Bytes after a text's terminator carry
-no meaning; a text written is followed by zeros. A value that the tray tool
-reads but treats in an unusual way (see printing) is written, with a
-"warning:" line.
+and two tools writing at once each install a whole record. Bytes after a
+text's terminator carry no meaning; a text written is followed by zeros. A
+value that the tray tool reads but treats in an unusual way (see printing) is
+written, with a "warning:" line.
 
 Options:
   --root DIR       FILE is a device path such as \windows\tavro.tavro, taken
@@ -49,8 +49,12 @@ Options:
                    CloseItem and CloseConfirm whole numbers; IconIndex a whole
                    number or an icon name. "IconName" alone sets the icon by
                    name, and beside IconIndex must name the same icon;
-                   "problems" is ignored. So what --json prints can be given
-                   back as it is; fields left out keep their values.
+                   "problems" is ignored; at most 1024 KiB is read. So what
+                   --json prints can be given back as it is, but for two kinds
+                   of text: one that fills its field with no terminator, which
+                   the tool will not write (cut it by one character), and one
+                   holding a lone surrogate, which prints, and so goes back, as
+                   U+FFFD. Fields left out keep their values.
   --help, -h       this text.
   --               ends the options, for a FILE that starts with "-".
 

@@ -1,5 +1,7 @@
 #include "json_io.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "field_table.h"
@@ -87,8 +89,20 @@ std::string RecordJson(const ConfigRecord& record, const std::vector<std::string
 
 bool ChangesFromJson(std::string_view text, FieldChanges* changes, std::vector<std::string>* errors) {
   Json json;
+  // A name given twice in the object would silently keep the last value; it is
+  // refused, as a field given twice on the command line is.
+  std::vector<std::string> seen, twice;
+  auto noteKeys = [&](int depth, Json::parse_event_t event, Json& parsed) {
+    if (depth == 1 && event == Json::parse_event_t::key) {
+      const std::string& key = parsed.get_ref<const std::string&>();
+      bool again = std::find(seen.begin(), seen.end(), key) != seen.end();
+      if (again && std::find(twice.begin(), twice.end(), key) == twice.end()) twice.push_back(key);
+      if (!again) seen.push_back(key);
+    }
+    return true;
+  };
   try {
-    json = Json::parse(text);
+    json = Json::parse(text, noteKeys);
   } catch (const Json::parse_error& e) {
     errors->push_back(std::string("the JSON is not valid (") + e.what() +
                       "); give one JSON object such as {\"Title\": \"Calc\"}");
@@ -99,6 +113,8 @@ bool ChangesFromJson(std::string_view text, FieldChanges* changes, std::vector<s
                       ", not an object; give one object such as {\"Title\": \"Calc\"}");
     return false;
   }
+  for (const std::string& key : twice) errors->push_back(key + ": the field is given twice; give it once");
+  if (!twice.empty()) return false;
   for (const auto& [key, value] : json.items()) {
     if (key == kIconNameKey || key == kProblemsKey) continue;
     std::string error;

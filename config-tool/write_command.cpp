@@ -1,8 +1,7 @@
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,20 +20,47 @@ void Say(const std::string& prefix, const std::string& text) {
   std::fprintf(stderr, "tavro-config: %s%s\n", prefix.c_str(), text.c_str());
 }
 
+// The most --json-set reads: a configuration's JSON takes a few hundred bytes, so
+// anything near this is a wrong file, and an endless stream must not fill memory.
+constexpr std::size_t kMostJsonBytes = 1024 * 1024;
+
+// Reads the whole stream, up to the limit; false when it holds more.
+bool ReadLimited(std::istream& in, std::string* text) {
+  char chunk[64 * 1024];
+  text->clear();
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text->append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text->size() > kMostJsonBytes) return false;
+  }
+  return true;
+}
+
 bool ReadJsonSource(const std::string& source, std::string* text, std::string* error) {
-  std::ostringstream all;
-  if (source == "-") {
-    all << std::cin.rdbuf();
-  } else {
-    std::ifstream in(source, std::ios::binary);
-    if (!in) {
+  const std::string name = source == "-" ? "standard input" : "the JSON file " + source;
+  std::ifstream file;
+  if (source != "-") {
+    std::error_code ec;
+    if (std::filesystem::is_directory(source, ec)) {
+      *error = source + " is a folder; give a JSON file, or - for standard input";
+      return false;
+    }
+    file.open(source, std::ios::binary);
+    if (!file) {
       *error = "cannot read the JSON file " + source + "; give a readable file, or - for "
                "standard input";
       return false;
     }
-    all << in.rdbuf();
   }
-  *text = all.str();
+  std::istream& in = source == "-" ? std::cin : file;
+  if (!ReadLimited(in, text)) {
+    *error = name + " holds more than " + std::to_string(kMostJsonBytes / 1024) +
+             " KiB; give one JSON object such as {\"Title\": \"Calc\"}";
+    return false;
+  }
+  if (in.bad()) {
+    *error = "cannot read " + name + "; give a readable file, or - for standard input";
+    return false;
+  }
   return true;
 }
 

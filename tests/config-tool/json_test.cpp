@@ -105,6 +105,7 @@ TEST_F(ConfigToolJson, RefusalsNameTheFieldAndWriteNothing) {
       {"{\"Colour\": 1}", "no field named \"Colour\""},
       {"[1, 2]", "the JSON is array, not an object"},
       {"{\"Title\": ", "the JSON is not valid"},
+      {"{\"Title\": \"a\", \"Title\": \"b\"}", "Title: the field is given twice"},
   };
   const Bytes before = RecordBytes(CalcRecord());
   for (const Case& c : cases) {
@@ -115,9 +116,24 @@ TEST_F(ConfigToolJson, RefusalsNameTheFieldAndWriteNothing) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.json << "\n" << r.err;
     EXPECT_EQ(ReadBytes(file), before) << c.json;
   }
-  CommandResult r = RunTool({file, "--json-set", dir.Path("none.json")});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("cannot read the JSON file"), std::string::npos) << r.err;
+  // Sources that are no JSON file of a sensible size.
+  const std::string huge = dir.Path("huge.json");
+  WriteText(huge, std::string(2 * 1024 * 1024, ' '));
+  struct Source {
+    std::string path;
+    std::string input;  // standard input
+    const char* message;
+  } sources[] = {
+      {dir.Path("none.json"), "/dev/null", "cannot read the JSON file"},
+      {dir.Path(""), "/dev/null", "is a folder"},
+      {"-", huge, "standard input holds more than 1024 KiB"},
+  };
+  for (const Source& source : sources) {
+    CommandResult r = RunToolWithInput({file, "--json-set", source.path}, source.input);
+    EXPECT_EQ(r.status, 1) << source.path;
+    EXPECT_NE(r.err.find(source.message), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(file), before) << source.path;
+  }
 }
 
 }  // namespace
