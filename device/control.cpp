@@ -217,6 +217,8 @@ void Select(ControlCall& c) {
 void Sip(ControlCall& c) {
   if (!c.device.inputPanel.present()) return c.Fail("this device has no input panel (it was started with --no-sip)");
   if (c.args[0] != "on" && c.args[0] != "off") return c.Fail(Usage("sip"));
+  if (c.device.inputPanel.flags() & SIPF_LOCKED)
+    return c.Fail("the input panel is locked: a program set SIPF_LOCKED, and only a program can clear it");
   c.device.inputPanel.Switch(c.args[0] == "on");
   c.device.Changed();
   c.Done(0);

@@ -22,24 +22,47 @@ void InputPanel::Setup(bool present, int screenWidth, int screenHeight, int task
 
 bool InputPanel::on() const { return (flags_ & SIPF_ON) != 0; }
 
+// The part of the work area a docked panel leaves free: the largest rectangle
+// beside it, above it for the keyboard's own place at the bottom.
+void InputPanel::FreeArea(int32_t (&r)[4]) const {
+  const int32_t* p = sip_;
+  const int32_t sides[4][4] = {
+      {0, 0, screenWidth_, p[1]},             // above
+      {0, p[3], screenWidth_, workBottom_},   // below
+      {0, 0, p[0], workBottom_},              // left
+      {p[2], 0, screenWidth_, workBottom_},   // right
+  };
+  long best = -1;
+  for (const auto& side : sides) {
+    long area = static_cast<long>(side[2] - side[0]) * (side[3] - side[1]);
+    if (area > best) {
+      best = area;
+      for (int i = 0; i < 4; ++i) r[i] = side[i];
+    }
+  }
+}
+
 proto::SipState InputPanel::State() const {
   proto::SipState s{};
   s.flags = flags_;
-  s.visibleDesktop[0] = 0;
-  s.visibleDesktop[1] = 0;
-  s.visibleDesktop[2] = screenWidth_;
-  s.visibleDesktop[3] = on() ? sip_[1] : workBottom_;
+  // Off or floating, the panel leaves the whole work area visible.
+  const int32_t work[4] = {0, 0, screenWidth_, workBottom_};
+  if (on() && (flags_ & SIPF_DOCKED)) FreeArea(s.visibleDesktop);
+  else
+    for (int i = 0; i < 4; ++i) s.visibleDesktop[i] = work[i];
   for (int i = 0; i < 4; ++i) s.sipRect[i] = sip_[i];
   s.imDataSize = 0;
   return s;
 }
 
+// A program may move the panel but not resize it: a rectangle of another size,
+// or one off the work area, leaves it where it is.
 void InputPanel::Apply(const proto::SipState& record) {
   flags_ = record.flags;
   const int32_t* r = record.sipRect;
-  bool onScreen = r[0] >= 0 && r[1] >= 0 && r[0] < r[2] && r[1] < r[3] && r[2] <= screenWidth_ &&
-                  r[3] <= workBottom_;
-  if (onScreen)
+  bool sameSize = r[2] - r[0] == sip_[2] - sip_[0] && r[3] - r[1] == sip_[3] - sip_[1];
+  bool onScreen = r[0] >= 0 && r[1] >= 0 && r[2] <= screenWidth_ && r[3] <= workBottom_;
+  if (sameSize && onScreen)
     for (int i = 0; i < 4; ++i) sip_[i] = r[i];
 }
 

@@ -1,6 +1,6 @@
 // The soft input panel: a keyboard above the taskbar that a program or the
-// taskbar's input panel button shows and hides. While it is on, the visible
-// desktop ends above it.
+// taskbar's input panel button shows and hides. While it is on and docked, the
+// visible desktop is the largest part of the work area beside it.
 #ifndef TAVRO_DEVICE_INPUT_PANEL_H
 #define TAVRO_DEVICE_INPUT_PANEL_H
 
@@ -18,11 +18,14 @@ class InputPanel {
   uint32_t flags() const { return flags_; }
   proto::SipState State() const;
   // Applies a record as SPI_SETSIPINFO passes it: its flags, and its panel
-  // rectangle when that lies on the screen.
+  // rectangle when that only moves the panel and lies on the work area.
   void Apply(const proto::SipState& record);
+  // The taskbar's button; the caller leaves a locked panel as it is.
   void Switch(bool on);
 
  private:
+  void FreeArea(int32_t (&r)[4]) const;
+
   bool present_ = true;
   uint32_t flags_ = 0;
   int32_t sip_[4] = {0, 0, 0, 0};

@@ -19,6 +19,9 @@
 //   show TEXT     shows the window with that text (another program's, say)
 //   open PATH     CreateFileW(PATH, OPEN_ALWAYS): prints "ok" or "error N"
 //   sip SIZE      SHSipInfo(SPI_GETSIPINFO) with cbSize SIZE: prints its result
+//   sipset FLAGS LEFT TOP RIGHT BOTTOM
+//                 gets the input panel's record, sets those flags and panel
+//                 rectangle in it, and applies it: prints the SET's result
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,6 +131,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR cmdline, int) {
     SIPINFO info = {};
     info.cbSize = static_cast<DWORD>(std::strtoul(w[1].c_str(), nullptr, 0));
     std::printf("%d\n", SHSipInfo(SPI_GETSIPINFO, 0, &info, 0));
+    return 0;
+  }
+  if (w.size() == 6 && w[0] == "sipset") {
+    SIPINFO info = {};
+    info.cbSize = SIPINFO_SIZE;
+    SHSipInfo(SPI_GETSIPINFO, 0, &info, 0);
+    info.fdwFlags = static_cast<DWORD>(std::strtoul(w[1].c_str(), nullptr, 0));
+    LONG* edges[] = {&info.rcSipRect.left, &info.rcSipRect.top, &info.rcSipRect.right, &info.rcSipRect.bottom};
+    for (int i = 0; i < 4; ++i) *edges[i] = std::strtol(w[2 + i].c_str(), nullptr, 0);
+    std::printf("%d\n", SHSipInfo(SPI_SETSIPINFO, 0, &info, 0));
     return 0;
   }
   std::fprintf(stderr, "probe: unknown command line\n");

@@ -64,6 +64,48 @@ TEST(InputPanelRecord, OnlyTheRecordOfThePlatformsSizeIsTaken) {
   for (const Case& c : cases) EXPECT_EQ(device.Run("probe", {"sip", c.size}).out, c.result) << c.size;
 }
 
+// A program may move the panel but not resize it; the visible desktop is the work
+// area beside the docked panel that is on, the whole work area otherwise.
+TEST(InputPanelRecord, APanelMovedOrFloatingLeavesTheRightDesktopVisible) {
+  TestDevice device;
+  using Rect = std::vector<int>;
+  const Rect work = {0, 0, 240, 294}, bottom = {0, 214, 240, 294};
+  struct Case {
+    const char* name;
+    const char* flags;
+    Rect asked, sipRect, visibleDesktop;
+  } cases[] = {
+      {"on, docked, at the bottom", "3", bottom, bottom, {0, 0, 240, 214}},
+      {"moved to the top", "3", {0, 0, 240, 80}, {0, 0, 240, 80}, {0, 80, 240, 294}},
+      {"made taller: not resized", "3", {0, 100, 240, 294}, {0, 0, 240, 80}, {0, 80, 240, 294}},
+      {"off the screen: not moved", "3", {0, 250, 240, 330}, {0, 0, 240, 80}, {0, 80, 240, 294}},
+      {"floating", "1", bottom, bottom, work},
+      {"off", "2", bottom, bottom, work},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> words = {"sipset", c.flags};
+    for (int edge : c.asked) words.push_back(std::to_string(edge));
+    EXPECT_EQ(device.Run("probe", words).out, "1\n");
+    auto sip = device.State()["sip"];
+    EXPECT_EQ(sip["sipRect"].get<Rect>(), c.sipRect);
+    EXPECT_EQ(sip["visibleDesktop"].get<Rect>(), c.visibleDesktop);
+  }
+}
+
+// A locked panel keeps its state against the taskbar's button: the user cannot
+// change it, a program can.
+TEST(InputPanelRecord, ALockedPanelIgnoresTheTaskbarsButton) {
+  TestDevice device;
+  EXPECT_EQ(device.Run("probe", {"sipset", "7", "0", "214", "240", "294"}).out, "1\n");
+  CommandResult r = device.Ctl({"sip", "off"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("locked"), std::string::npos) << r.err;
+  EXPECT_EQ(device.State()["sip"]["on"], true);
+  EXPECT_EQ(RunSwitch(device, "\\panelhide.app"), 0);
+  EXPECT_EQ(device.State()["sip"]["on"], false);
+}
+
 TEST(InputPanelSwitches, WithoutAnInputPanelBothEndQuietly) {
   TestDevice device({"--no-autostart", "--no-sip"});
   for (const char* app : {"\\panelshow.app", "\\panelhide.app"}) {
