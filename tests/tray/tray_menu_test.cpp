@@ -1,5 +1,7 @@
 // The tap menu: its items and place, the About and close boxes, and Show and Hide
 // for the applet.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "tray_config.h"
@@ -109,6 +111,42 @@ TEST_F(TrayMenu, CloseWithoutConfirmationQuitsAtOnce) {
   Tap();
   Pick(101);
   EXPECT_EQ(device.WaitExit(pid), 0);
+}
+
+// Quitting from the menu: the icons go newest first, then the applet is asked to
+// close and has closed before the tool ends.
+TEST_F(TrayMenu, CloseFromTheMenuRemovesTheIconsThenClosesTheApplet) {
+  ConfigRecord r = CalcConfig();
+  r.CloseConfirm = 0;
+  Start(r);
+  EXPECT_EQ(Command(10), "1\n");  // a second icon
+  int calc = device.Open("\\windows\\calc.exe");
+  device.WaitIdle();
+  int calcWindow = TestDevice::WindowByText(device.State(), "Calc")["hwnd"];
+  Tap();
+  uint64_t since = device.LastSeq();
+  Pick(101);
+  EXPECT_EQ(device.WaitExit(pid), 0);
+  EXPECT_EQ(device.WaitExit(calc), 0);
+  // Up to the dialog's end; its leaving and its exit the device may see in
+  // either order.
+  std::vector<std::string> calls = CallsOf(device, since, pid);
+  auto end = std::find(calls.begin(), calls.end(), "DestroyWindow");
+  if (end != calls.end()) calls.erase(end + 1, calls.end());
+  const std::vector<std::string> expected = {"deliver",     "Shell_NotifyIcon", "Shell_NotifyIcon",
+                                             "FindWindowW", "SendMessageW",     "DestroyWindow"};
+  EXPECT_EQ(calls, expected);
+  auto removed = Calls(device, since, "Shell_NotifyIcon");
+  ASSERT_EQ(removed.size(), 2u);
+  EXPECT_EQ(removed[0]["args"]["uid"], 2);
+  EXPECT_EQ(removed[1]["args"]["uid"], 1);
+  auto found = Calls(device, since, "FindWindowW");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]["args"]["text"], "Calc");
+  auto sent = Calls(device, since, "SendMessageW");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["args"]["hwnd"], calcWindow);
+  EXPECT_EQ(sent[0]["args"]["msg"], 0x10);  // WM_CLOSE
 }
 
 TEST_F(TrayMenu, TapsWhileABoxIsOpenOnlyBringItForward) {

@@ -25,6 +25,26 @@ TEST(TrayStart, ShowsOneIconAndHidesItsDialogUnderThePath) {
   EXPECT_FALSE(icons[0]["picture"].is_null());
 }
 
+// The start in the order it must go: the file read, no tool on it yet, the dialog
+// made, and the first icon added from the dialog's own loop, by the command its
+// start posted to itself.
+TEST(TrayStart, StartsInItsOrderAndAddsTheFirstIconFromItsLoop) {
+  TestDevice device;
+  WriteConfig(device, kDefault, CalcConfig());
+  uint64_t since = device.LastSeq();
+  int pid = StartTray(device);
+  const std::vector<std::string> expected = {
+      "start",      "connect",    "CreateFileW",    "FindWindowW",      "CreateWindowExW",
+      "PostMessageW", "deliver",  "ShowWindow",     "SetWindowTextW",   "Shell_NotifyIcon",
+  };
+  EXPECT_EQ(CallsOf(device, since, pid), expected);
+  auto posted = Calls(device, since, "PostMessageW");
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0]["args"]["msg"], 0x111);  // WM_COMMAND
+  EXPECT_EQ(posted[0]["args"]["wParam"], 10);  // one more icon
+  EXPECT_EQ(posted[0]["args"]["lParam"], 0);
+}
+
 TEST(TrayStart, AMissingFileIsCreatedEmptyAndTheDefaultsApply) {
   TestDevice device;
   std::filesystem::remove(device.HostPath(kDefault));
