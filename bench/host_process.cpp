@@ -40,8 +40,15 @@ int Reap(pid_t pid) {
 pid_t Spawn(const std::vector<std::string>& argvIn, const std::vector<std::string>& extraEnv,
             posix_spawn_file_actions_t& actions) {
   std::vector<std::string> argv = argvIn;
+  // The variables of `extraEnv` replace inherited ones: an exported
+  // TAVRO_DEVICE_SOCKET must not lead the benchmark's programs to another device.
   std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string entry = *e, name = entry.substr(0, entry.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& x : extraEnv) replaced = replaced || x.starts_with(name);
+    if (!replaced) env.push_back(entry);
+  }
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
   auto a = Pointers(argv);
   auto e = Pointers(env);

@@ -1,5 +1,6 @@
 #include "default_paths.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,6 +10,15 @@ namespace {
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
   return v != nullptr && *v != 0 ? std::string(v) : std::string();
+}
+
+// The user's home: $HOME, else the password database's entry, so that a missing
+// variable never puts a user's device where another user can reach it.
+std::string Home() {
+  std::string home = Env("HOME");
+  if (!home.empty()) return home;
+  const passwd* entry = getpwuid(getuid());
+  return entry != nullptr && entry->pw_dir != nullptr ? std::string(entry->pw_dir) : std::string();
 }
 
 }  // namespace
@@ -22,8 +32,8 @@ std::string DefaultSocketPath() {
 std::string DefaultRootPath() {
   std::string data = Env("XDG_DATA_HOME");
   if (data.empty()) {
-    std::string home = Env("HOME");
-    data = (home.empty() ? std::string("/tmp") : home) + "/.local/share";
+    std::string home = Home();
+    data = home.empty() ? "/tmp/tavro-device-" + std::to_string(getuid()) + "/data" : home + "/.local/share";
   }
   return data + "/tavro-device/root";
 }

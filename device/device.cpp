@@ -30,6 +30,13 @@ std::string ProgramDir() {
   return ec ? std::string(".") : self.parent_path().string();
 }
 
+// Whether the folder belongs to this user and only this user may write in it.
+bool OwnFolder(const fs::path& folder) {
+  struct stat st;
+  return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+         (st.st_mode & 022) == 0;
+}
+
 // Whether a live device answers on the socket.
 bool SocketAnswers(const std::string& path) {
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -64,8 +71,8 @@ int Device::Run() {
   }
   WatchSignals();
   Accept();
-  std::cout << "tavro-device: socket " << options.socketPath << ", root " << options.rootPath
-            << std::endl;
+  std::cout << "tavro-device: socket " << options.socketPath << ", root " << options.rootPath << "\n";
+  PrintHowToDrive();
   if (options.autostart) {
     std::vector<std::string> problems;
     for (const Shell::Launch& l : shell.StartupPrograms(problems)) {
@@ -80,6 +87,17 @@ int Device::Run() {
   return 0;
 }
 
+// How to reach the device that now listens, with the ctl of this build.
+void Device::PrintHowToDrive() const {
+  std::string ctl = ProgramDir() + "/tavro-device ctl";
+  if (options.socketPath != DefaultSocketPath()) ctl += " --socket '" + options.socketPath + "'";
+  std::cout << "Drive it from another terminal with\n"
+            << "  " << ctl << " COMMAND\n"
+            << "where COMMAND is for example state (the screen as JSON), open '\\windows\\calc.exe',\n"
+            << "or --help (every command).\n"
+            << "Stop it with Ctrl-C." << std::endl;
+}
+
 bool Device::OpenSocket(std::string& error) {
   const std::string& path = options.socketPath;
   if (path.size() >= sizeof(sockaddr_un{}.sun_path)) {
@@ -91,6 +109,12 @@ bool Device::OpenSocket(std::string& error) {
   if (!socketDir.empty() && !fs::exists(socketDir, ec)) {
     fs::create_directories(socketDir, ec);
     ::chmod(socketDir.c_str(), 0700);
+  } else if (path == DefaultSocketPath() && !OwnFolder(socketDir)) {
+    // The default folder may lie in /tmp, where anyone could have made it first.
+    error = "the socket folder " + socketDir.string() +
+            " is not this user's alone (another owner, or others may write in it); remove it, "
+            "or give another socket with --socket";
+    return false;
   }
   fs::file_status st = fs::symlink_status(path, ec);
   if (fs::exists(st)) {

@@ -224,6 +224,7 @@ class Device {
   // Listens on the socket of the options, replacing a stale one; false with the
   // reason when it is in use by a live device or cannot be made.
   bool OpenSocket(std::string& error);
+  void PrintHowToDrive() const;
   void Accept();
   void OnAccepted(boost::asio::local::stream_protocol::socket socket);
   void OnFirstFrame(Connection& c, const Frame& frame);

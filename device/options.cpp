@@ -19,7 +19,8 @@ constexpr const char* kUsage =
     "                  (default $XDG_DATA_HOME/tavro-device/root)\n"
     "  --screen WxH    the screen's size in pixels (default 240x320)\n"
     "  --no-autostart  do not start the programs of \\windows\\startup\n"
-    "  --web PORT      the web screen's port on 127.0.0.1 (default 8240)\n"
+    "  --web PORT      the web screen's port on 127.0.0.1 (default 8240); this build\n"
+    "                  has no web screen yet, so both are taken and change nothing\n"
     "  --no-web        no web screen\n"
     "  --no-sip        a device without an input panel\n";
 

@@ -85,6 +85,20 @@ TEST(Boot, AStaleSocketIsReplaced) {
   EXPECT_EQ(device.Ctl({"--socket", path, "state"}).status, 0);
 }
 
+// The default socket's folder may be made by someone else first; a device does not
+// listen in a folder others can write in.
+TEST(Boot, ADefaultSocketFolderOthersCanWriteInIsRefused) {
+  TempDir dir;
+  fs::create_directories(dir.path + "/run/tavro-device");
+  fs::permissions(dir.path + "/run/tavro-device", fs::perms::all);
+  std::vector<std::string> argv = {BinDir() + "/tavro-device", "--no-web", "--no-autostart", "--root",
+                                   dir.path + "/root"};
+  CommandResult r = RunProgram(argv, {"XDG_RUNTIME_DIR=" + dir.path + "/run"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("is not this user's alone"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir.path + "/run/tavro-device/device.sock"));
+}
+
 TEST(Boot, TheImageIsLaidInWithoutOverwriting) {
   TempDir dir;
   fs::create_directories(dir.path + "/root/windows");

@@ -29,9 +29,20 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return p;
 }
 
+// Whether the variable `entry` sets ("NAME=value") is among those `extra` sets.
+bool SetIn(const std::vector<std::string>& extra, const std::string& entry) {
+  std::string name = entry.substr(0, entry.find('=') + 1);
+  for (const std::string& e : extra)
+    if (e.starts_with(name)) return true;
+  return false;
+}
+
+// This process's environment with `extra` in place of the variables it names: an
+// inherited TAVRO_DEVICE_SOCKET must not lead a test's program to another device.
 std::vector<std::string> Environment(const std::vector<std::string>& extra) {
   std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  for (char** e = environ; *e != nullptr; ++e)
+    if (!SetIn(extra, *e)) env.emplace_back(*e);
   env.insert(env.end(), extra.begin(), extra.end());
   return env;
 }
