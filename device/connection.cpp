@@ -1,18 +1,26 @@
 #include "connection.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include <boost/asio/post.hpp>
+
 namespace {
+
+// A peer that went away is not at fault: its leaving gets no line in the log.
+bool PeerLeft(int error) { return error == EPIPE || error == ECONNRESET; }
 
 }  // namespace
 
 Connection::Connection(boost::asio::local::stream_protocol::socket socket, uint64_t id)
     : socket_(std::move(socket)), id_(id) {
   socket_.non_blocking(true);
+  // The programs the device starts must not hold other programs' connections.
+  ::fcntl(socket_.native_handle(), F_SETFD, FD_CLOEXEC);
   ucred cred{};
   socklen_t len = sizeof cred;
   if (getsockopt(socket_.native_handle(), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0)
@@ -36,7 +44,8 @@ void Connection::WaitRead() {
   socket_.async_read_some(boost::asio::buffer(readBuffer_),
                           [self = shared_from_this()](const boost::system::error_code& ec, std::size_t n) {
                             if (self->closed_) return;
-                            if (ec == boost::asio::error::eof) return self->Drop("");
+                            if (ec == boost::asio::error::eof || ec == boost::asio::error::connection_reset)
+                              return self->Drop("");
                             if (ec) return self->Drop("read failed: " + ec.message());
                             self->OnRead(n);
                           });
@@ -87,7 +96,7 @@ void Connection::Send(proto::Kind kind, const void* fixed, std::size_t fixedSize
   o.fd = fd;
   outBytes_ += o.bytes.size();
   out_.push_back(std::move(o));
-  if (outBytes_ > maxUnsent_) return Drop("it does not read what it is sent");
+  if (outBytes_ > maxUnsent_) return DropLater("it does not read what it is sent");
   if (!waitingWrite_) Flush();
 }
 
@@ -117,12 +126,12 @@ void Connection::Flush() {
                            [self = shared_from_this()](const boost::system::error_code& ec) {
                              self->waitingWrite_ = false;
                              if (self->closed_) return;
-                             if (ec) return self->Drop("connection error: " + ec.message());
+                             if (ec) return self->DropLater("connection error: " + ec.message());
                              self->Flush();
                            });
         return;
       }
-      return Drop(std::string("write failed: ") + std::strerror(errno));
+      return DropLater(PeerLeft(errno) ? std::string() : std::string("write failed: ") + std::strerror(errno));
     }
     if (o.fd >= 0 && o.sent == 0) {
       ::close(o.fd);
@@ -138,10 +147,24 @@ void Connection::Flush() {
 
 void Connection::Drop(const std::string& why) {
   if (closed_) return;
-  closed_ = true;
   auto self = shared_from_this();
+  Close();
+  if (onClose_) onClose_(*this, why);
+}
+
+// A write fails inside whatever handler is sending, which may still hold the
+// program the connection belongs to: the close handler runs once that is done.
+void Connection::DropLater(const std::string& why) {
+  if (closed_) return;
+  Close();
+  boost::asio::post(socket_.get_executor(), [self = shared_from_this(), why] {
+    if (self->onClose_) self->onClose_(*self, why);
+  });
+}
+
+void Connection::Close() {
+  closed_ = true;
   boost::system::error_code ignored;
   socket_.cancel(ignored);
   socket_.close(ignored);
-  if (onClose_) onClose_(*this, why);
 }

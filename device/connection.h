@@ -44,7 +44,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Send(const M& message, std::string_view tail = {}, int fd = -1) {
     Send(M::kind, &message, proto::kFixedSize<M>, tail, fd);
   }
-  // Drops the connection: the close handler runs with `why`.
+  // Drops the connection: the close handler runs with `why` ("" for a peer that
+  // simply left). A failed write drops it the same way, but only after the
+  // handler that wrote has returned, so sending never frees what a caller holds.
   void Drop(const std::string& why);
 
   // A peer that leaves this much unread is not reading at all: it is dropped
@@ -66,6 +68,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void OnRead(std::size_t n);
   void ParseFrames();
   void Flush();
+  void DropLater(const std::string& why);
+  void Close();
 
   boost::asio::local::stream_protocol::socket socket_;
   uint64_t id_;

@@ -1,5 +1,6 @@
 #include "device.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -132,6 +133,7 @@ bool Device::OpenSocket(std::string& error) {
   boost::system::error_code bec;
   acceptor_.emplace(io);
   acceptor_->open(stream_protocol(), bec);
+  if (!bec) ::fcntl(acceptor_->native_handle(), F_SETFD, FD_CLOEXEC);  // not for the programs it starts
   if (!bec) acceptor_->bind(stream_protocol::endpoint(path), bec);
   if (!bec) acceptor_->listen(64, bec);
   if (bec) {

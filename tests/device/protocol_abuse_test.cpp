@@ -80,4 +80,36 @@ TEST(ProtocolAbuse, AMisbehavingClientIsDroppedAndTheOthersGoOn) {
   }
 }
 
+// A program that stops reading while its SendMessageW is answered is gone when the
+// answer is written: the device lets it go without a word, and goes on.
+TEST(ProtocolAbuse, AProgramThatStopsReadingBeforeItsAnswerIsLetGo) {
+  TestDevice device;
+  device.InstallProbe();
+  device.Open("\\bin\\probe.exe", "window Good");
+  device.WaitIdle();
+  uint32_t good = TestDevice::WindowByText(device.State(), "Good")["hwnd"];
+  std::string logBefore = device.Log();
+  for (int round = 0; round < 20; ++round) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, device.socket().c_str(), sizeof addr.sun_path - 1);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    std::string hello = Hello();
+    ::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL);
+    char reply[64];
+    ASSERT_GT(::recv(fd, reply, sizeof reply, 0), 0);
+    ::shutdown(fd, SHUT_RD);
+    proto::SendMessage send{good, 0x406, 1, 2, 0, 0};
+    std::string frame = Frame(static_cast<uint16_t>(proto::Kind::SendMessage),
+                              std::string(reinterpret_cast<const char*>(&send), sizeof send));
+    ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+    device.WaitIdle();
+    ::close(fd);
+  }
+  device.WaitIdle();
+  EXPECT_EQ(device.Must({"send", std::to_string(good), "0x406", "1", "2"}), "3\n");
+  EXPECT_EQ(device.Log(), logBefore);
+}
+
 }  // namespace

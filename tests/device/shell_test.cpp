@@ -79,4 +79,23 @@ TEST(DeviceShell, OpenStartsAProgramAndExplainsWhatItCannotOpen) {
   }
 }
 
+// A started program holds one socket, its own connection: none of the device's,
+// which would keep a dropped program's connection open and a dead device's
+// socket answering.
+TEST(DeviceShell, AStartedProgramHoldsOnlyItsOwnConnection) {
+  TestDevice device;
+  int first = device.Open("\\windows\\calc.exe");
+  device.WaitWindow("Calc");
+  int second = device.Open("\\windows\\calc.exe");  // while the first one is connected
+  device.WaitIdle();
+  for (int pid : {first, second}) {
+    int sockets = 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+      std::error_code ec;
+      if (std::filesystem::read_symlink(fd.path(), ec).string().starts_with("socket:")) ++sockets;
+    }
+    EXPECT_EQ(sockets, 1) << pid;
+  }
+}
+
 }  // namespace
