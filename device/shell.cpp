@@ -209,7 +209,7 @@ int Shell::OpenFile(std::u16string_view devicePath, uint32_t access, uint32_t di
     return -1;
   }
   DWORD code = ERROR_SUCCESS;
-  int fd = OpenHostFile(host, access, disposition, &code, FinalLink::Refuse);
+  int fd = OpenHostFile(host, access, disposition, &code, FileScope::Device);
   error = code;
   return fd;
 }

@@ -87,31 +87,39 @@ int OpenByRow(const std::string& path, int accessFlags, const DispositionRow& ro
 }
 
 // The platform opens no folders as files.
-bool IsFolder(int fd) {
+// Whether an open file is one a program may use: never a folder, and on the
+// device only a regular file, as a pipe or a device node there would wait or
+// read without end.
+bool Usable(int fd, FileScope scope) {
   struct stat info;
-  return fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  return scope == FileScope::Host || S_ISREG(info.st_mode);
 }
 
 }  // namespace
 
-int OpenHostFile(const std::string& path, DWORD access, DWORD disposition, DWORD* error, FinalLink links) {
+int OpenHostFile(const std::string& path, DWORD access, DWORD disposition, DWORD* error, FileScope scope) {
   const DispositionRow* row = FindDisposition(disposition);
   if (row == nullptr || (disposition == TRUNCATE_EXISTING && (access & GENERIC_WRITE) == 0)) {
     *error = ERROR_INVALID_PARAMETER;
     return -1;
   }
   bool existed = false;
-  bool refuseLinks = links == FinalLink::Refuse;
-  int fd = OpenByRow(path, AccessFlags(access) | (refuseLinks ? O_NOFOLLOW : 0), *row, &existed);
+  bool onDevice = scope == FileScope::Device;
+  // Not blocking, so that opening a pipe never waits for its other end.
+  int flags = AccessFlags(access) | O_NONBLOCK | (onDevice ? O_NOFOLLOW : 0);
+  int fd = OpenByRow(path, flags, *row, &existed);
   if (fd < 0) {
-    *error = refuseLinks && errno == ELOOP ? ERROR_ACCESS_DENIED : PathError(path, errno);
+    bool refused = onDevice && (errno == ELOOP || errno == ENXIO);  // a link, or a pipe no one reads
+    *error = refused ? ERROR_ACCESS_DENIED : PathError(path, errno);
     return -1;
   }
-  if (IsFolder(fd)) {
+  if (!Usable(fd, scope)) {
     close(fd);
     *error = ERROR_ACCESS_DENIED;
     return -1;
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   // As on the platform: the dispositions that may create tell whether the file
   // was there already.
   bool mayCreate = disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;

@@ -1,5 +1,7 @@
 // The device's file system: device paths map into the root and nothing reaches
 // outside it; opening a program starts it.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -38,6 +40,7 @@ TEST(DevicePaths, MapIntoTheRootOrAreRefused) {
 
 TEST(DeviceFiles, CreateFileRefusesPathsOutsideTheRoot) {
   TestDevice device;
+  ASSERT_EQ(mkfifo(device.HostPath("\\pipe").c_str(), 0644), 0);
   struct Case {
     const char* path;
     const char* result;
@@ -48,6 +51,7 @@ TEST(DeviceFiles, CreateFileRefusesPathsOutsideTheRoot) {
       {"\\no\\such\\folder.txt", "error 3\n"},
       {"\\windows", "error 5\n"},
       {"\\panelhide.app", "error 5\n"},  // a link to this build's program, outside the root
+      {"\\pipe", "error 5\n"},           // no regular file: opening it must not wait
   };
   for (const Case& c : cases) EXPECT_EQ(device.Run("probe", {"open", c.path}).out, c.result) << c.path;
   EXPECT_TRUE(std::filesystem::exists(device.HostPath("\\made.txt")));
