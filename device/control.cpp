@@ -110,8 +110,6 @@ void TapCommand(ControlCall& c, bool doubleTap) {
   int64_t hwnd, uid;
   if (!NumberArg(c, c.args[0], hwnd, "a window number") || !NumberArg(c, c.args[1], uid, "an icon's uID"))
     return;
-  c.device.Record(0, doubleTap ? "dbltap" : "tap",
-                  {{"hwnd", JournalValue::Int(hwnd)}, {"uid", JournalValue::Int(uid)}}, {});
   if (!c.device.Tap(static_cast<uint32_t>(hwnd), static_cast<uint32_t>(uid), doubleTap))
     return c.Fail("there is no taskbar icon " + c.args[0] + " " + c.args[1] + " (see `state` for the icons)");
   c.Done(0);
@@ -245,6 +243,10 @@ bool MessageArgs(const ControlCall& c, Window*& w, int64_t (&n)[3]) {
       c.Fail("\"" + c.args[i + 1] + "\" is not a number (decimal or 0x hex)");
       return false;
     }
+  }
+  if (n[0] < 0 || n[0] > proto::kLastWindowMessage) {
+    c.Fail("\"" + c.args[1] + "\" is no window message: they are 0 to 0xFFFF");
+    return false;
   }
   return true;
 }

@@ -180,6 +180,10 @@ void OnPostMessage(Call& c, const proto::PostMessage& m, const std::u16string&) 
             {"lParam", JV::Int(m.lParam)}},
            {});
   uint64_t seq = c.device.journal.LastSeq();
+  if (m.message > proto::kLastWindowMessage) {
+    c.device.journal.SetResult(seq, JV::Bool(false));
+    return c.Reply(0, ERROR_INVALID_PARAMETER);
+  }
   bool ok = c.device.Post(m.window, m.message, m.wParam, m.lParam, c.process.pid);
   c.device.journal.SetResult(seq, JV::Bool(ok));
   c.Reply(ok, ok ? 0 : ERROR_INVALID_WINDOW_HANDLE);
@@ -192,6 +196,11 @@ void OnSendMessage(Call& c, const proto::SendMessage& m, const std::u16string& t
   call.args = {{"hwnd", Hwnd(m.window)}, {"msg", JV::Int(m.message)},
                {"wParam", JV::Int(m.wParam)}, {"lParam", JV::Int(m.lParam)}};
   if (!text.empty()) call.args.push_back({"text", JV::Text(text)});
+  if (m.message > proto::kLastWindowMessage) {
+    call.result = JV::Int(0);
+    c.device.journal.Add(std::move(call));
+    return c.Reply(0, ERROR_INVALID_PARAMETER);
+  }
   Window* w = c.device.windows.Find(m.window);
   if (w == nullptr || DeviceAnswers(*w, m.message)) {
     std::u16string out;

@@ -102,6 +102,9 @@ enum class WindowKind : uint32_t {
 // wParam = the answer}. It is no window message (those have 16 bits), so no
 // window procedure ever sees it.
 inline constexpr uint32_t kDoneMessage = 0x00010001;
+// The highest window message. The device refuses higher ones from programs and
+// from the control interface, so that nobody can forge the end of a box or menu.
+inline constexpr uint32_t kLastWindowMessage = 0xFFFF;
 
 // Opens a program's connection. Tail: the program's name (UTF-16), a NUL, and its
 // command line (UTF-16). The device takes the process id from the socket itself.

@@ -55,6 +55,8 @@ bool Device::NotifyIcon(int pid, uint32_t action, const TrayIcon& icon, uint32_t
 bool Device::Tap(uint32_t hwnd, uint32_t uid, bool doubleTap) {
   auto it = FindIcon(icons, hwnd, uid);
   if (it == icons.end()) return false;
+  // Journaled first, so that what the tap makes the program do follows it.
+  Record(0, doubleTap ? "dbltap" : "tap", {{"hwnd", JournalValue::Int(hwnd)}, {"uid", JournalValue::Int(uid)}}, {});
   if (menu) EndMenu(0);  // a tap beside an open menu closes it first
   TrayIcon icon = *it;
   if (icon.message == 0) return true;

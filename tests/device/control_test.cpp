@@ -27,4 +27,27 @@ TEST(ControlInterface, CommandsItCannotTakeAreRefusedWithAMessage) {
   }
 }
 
+// Messages above 16 bits are the device's own (the end of a box or menu): nobody
+// may send or post one. A refused tap is not journaled either.
+TEST(ControlInterface, NoMessageAboveSixteenBitsReachesAProgram) {
+  TestDevice device;
+  device.InstallProbe();
+  device.Open("\\bin\\probe.exe", "window Good");
+  device.WaitIdle();
+  std::string good = std::to_string(TestDevice::WindowByText(device.State(), "Good")["hwnd"].get<int>());
+  uint64_t since = device.LastSeq();
+  for (const char* how : {"post", "send"}) {
+    CommandResult r = device.Ctl({how, good, "0x10001", "1", "0"});
+    EXPECT_EQ(r.status, 1) << how;
+    EXPECT_NE(r.err.find("no window message"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(device.Run("probe", {"send", "Good", "0x10001"}).out, "0\n");
+  EXPECT_EQ(device.Ctl({"tap", good, "9"}).status, 1);
+  device.WaitIdle();
+  for (const auto& e : device.Journal(since)) {
+    EXPECT_NE(e["call"], "deliver") << e.dump();
+    EXPECT_NE(e["call"], "tap") << e.dump();
+  }
+}
+
 }  // namespace
