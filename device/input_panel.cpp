@@ -60,9 +60,11 @@ proto::SipState InputPanel::State() const {
 void InputPanel::Apply(const proto::SipState& record) {
   flags_ = record.flags;
   const int32_t* r = record.sipRect;
-  bool sameSize = r[2] - r[0] == sip_[2] - sip_[0] && r[3] - r[1] == sip_[3] - sip_[1];
+  // Any four numbers may come: sizes are taken in 64 bits, where none overflows.
+  auto size = [](const int32_t* e, int from, int to) { return int64_t{e[to]} - e[from]; };
   bool onScreen = r[0] >= 0 && r[1] >= 0 && r[2] <= screenWidth_ && r[3] <= workBottom_;
-  if (sameSize && onScreen)
+  bool sameSize = size(r, 0, 2) == size(sip_, 0, 2) && size(r, 1, 3) == size(sip_, 1, 3);
+  if (onScreen && sameSize)
     for (int i = 0; i < 4; ++i) sip_[i] = r[i];
 }
 

@@ -41,7 +41,10 @@ void PumpMessage() {
   proto::Deliver m;
   if (!device_link::NextMessage(m)) return;  // a sent message, handled already
   if (m.message == proto::kDoneMessage) {
+    // The answer may be for a box or menu further out than the loop that took it
+    // (one opened while handling a message sent meanwhile): every loop looks again.
     gAnswers[m.window] = m.wParam;
+    WakeMessageLoops();
     return;
   }
   if (TranslateDialogKey(m)) return;

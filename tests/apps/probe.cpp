@@ -13,6 +13,8 @@
 //         0x406  returns wParam + lParam
 //         0x407  sends 0x408 to OTHER, returns that + 1000
 //         0x408  sends 0x405 to OTHER, returns that + 50
+//         0x409  shows a message box captioned "Box N" (N: wParam), returns
+//                its answer + 10 * N
 //   find TEXT     prints what FindWindowW(NULL, TEXT) returns, as a number
 //   send TEXT MSG prints what SendMessageW to that window returns
 //   close TEXT    sends WM_CLOSE to the window with that text, prints the result
@@ -62,6 +64,10 @@ INT_PTR ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case 0x406: return static_cast<INT_PTR>(wParam) + lParam;
     case 0x407: return ToPartner(0x408) + 1000;
     case 0x408: return ToPartner(0x405) + 50;
+    case 0x409: {
+      std::u16string caption = u"Box " + ToUtf16(std::to_string(wParam));
+      return MessageBoxW(hwnd, u"A box", caption.c_str(), MB_OK) + 10 * static_cast<INT_PTR>(wParam);
+    }
   }
   return FALSE;
 }

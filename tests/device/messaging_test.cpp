@@ -1,6 +1,8 @@
 // Messages between programs: sent ones return the receiver's result, two programs
 // that send to each other both complete, a receiver that dies releases its sender,
 // and a close request a dialog leaves alone becomes a posted Cancel.
+#include <future>
+
 #include <gtest/gtest.h>
 
 #include "device_fixture.h"
@@ -60,6 +62,23 @@ TEST_F(Messaging, AReceiverThatDiesReleasesASenderNestedInItsOwnHandling) {
     if (e["call"] == "SendMessageW" && e["pid"] != b) returned.emplace_back(e["args"]["msg"], e["result"]);
   EXPECT_EQ(returned, (std::vector<std::pair<int, int64_t>>{{0x404, 0}, {0x408, 0}}));
   device.WaitIdle();
+}
+
+// Two boxes, the second opened while the first one's loop runs (each by a sent
+// message): the first answered first ends its own loop, not only once the second
+// closes. Both senders get their answers.
+TEST_F(Messaging, ABoxAnsweredWhileALaterBoxIsOpenEndsItsOwnLoop) {
+  StartProbe("window Boxes");
+  std::string boxes = std::to_string(TestDevice::WindowByText(device.State(), "Boxes")["hwnd"].get<int>());
+  auto first = std::async(std::launch::async, [&] { return device.Ctl({"send", boxes, "0x409", "1", "0"}); });
+  device.WaitWindow("Box 1");
+  auto second = std::async(std::launch::async, [&] { return device.Ctl({"send", boxes, "0x409", "2", "0"}); });
+  device.WaitWindow("Box 2");
+  device.Must({"button", std::to_string(TestDevice::WindowByText(device.State(), "Box 1")["hwnd"].get<int>()), "1"});
+  device.Must({"button", std::to_string(TestDevice::WindowByText(device.State(), "Box 2")["hwnd"].get<int>()), "1"});
+  device.WaitIdle();
+  EXPECT_EQ(second.get().out, "21\n");
+  EXPECT_EQ(first.get().out, "11\n");
 }
 
 TEST_F(Messaging, AnUnhandledCloseArrivesAsCancelAfterTheSenderReturned) {

@@ -1,5 +1,7 @@
 // panelshow and panelhide: one bit of the input panel's record changes, only when
 // it has to, and both always end with exit code 0.
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include "tray_config.h"
@@ -79,6 +81,8 @@ TEST(InputPanelRecord, APanelMovedOrFloatingLeavesTheRightDesktopVisible) {
       {"moved to the top", "3", {0, 0, 240, 80}, {0, 0, 240, 80}, {0, 80, 240, 294}},
       {"made taller: not resized", "3", {0, 100, 240, 294}, {0, 0, 240, 80}, {0, 80, 240, 294}},
       {"off the screen: not moved", "3", {0, 250, 240, 330}, {0, 0, 240, 80}, {0, 80, 240, 294}},
+      {"the extremes of the numbers", "3", {0, INT32_MIN, 0, INT32_MAX}, {0, 0, 240, 80}, {0, 80, 240, 294}},
+      {"the extremes the other way", "3", {INT32_MAX, 0, INT32_MIN, 80}, {0, 0, 240, 80}, {0, 80, 240, 294}},
       {"floating", "1", bottom, bottom, work},
       {"off", "2", bottom, bottom, work},
   };
