@@ -18,10 +18,16 @@ std::vector<TrayIcon>::iterator FindIcon(std::vector<TrayIcon>& icons, uint32_t 
 bool Device::NotifyIcon(int pid, uint32_t action, const TrayIcon& icon, uint32_t flags,
                         std::string_view image) {
   auto it = FindIcon(icons, icon.hwnd, icon.uid);
+  // Only a window's own program changes its icons, and the callback is a window
+  // message (above 16 bits are the device's own).
+  const Window* w = windows.Find(icon.hwnd);
+  if (w == nullptr || w->pid != pid) return false;
+  if ((action == NIM_ADD || action == NIM_MODIFY) && (flags & NIF_MESSAGE) &&
+      icon.message > proto::kLastWindowMessage)
+    return false;
   switch (action) {
     case NIM_ADD: {
-      const Window* w = windows.Find(icon.hwnd);
-      if (it != icons.end() || w == nullptr || w->pid != pid) return false;
+      if (it != icons.end()) return false;
       TrayIcon added = icon;
       added.pid = pid;
       if (!(flags & NIF_MESSAGE)) added.message = 0;

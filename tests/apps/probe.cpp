@@ -15,12 +15,17 @@
 //         0x408  sends 0x405 to OTHER, returns that + 50
 //         0x409  shows a message box captioned "Box N" (N: wParam), returns
 //                its answer + 10 * N
+//         0x40A  adds a taskbar icon, uID wParam, callback message lParam, to
+//                its window: returns Shell_NotifyIcon's result
 //   find TEXT     prints what FindWindowW(NULL, TEXT) returns, as a number
 //   send TEXT MSG prints what SendMessageW to that window returns
 //   close TEXT    sends WM_CLOSE to the window with that text, prints the result
 //   show TEXT     shows the window with that text (another program's, say)
 //   open PATH     CreateFileW(PATH, OPEN_ALWAYS): prints "ok" or "error N"
 //   sip SIZE      SHSipInfo(SPI_GETSIPINFO) with cbSize SIZE: prints its result
+//   icon ACTION TEXT UID
+//                 Shell_NotifyIcon(ACTION) on the icon UID of the window with
+//                 that text (another program's, say): prints its result
 //   sipset FLAGS LEFT TOP RIGHT BOTTOM
 //                 gets the input panel's record, sets those flags and panel
 //                 rectangle in it, and applies it: prints the SET's result
@@ -40,6 +45,16 @@ std::u16string gPartner;
 bool gIgnoreClose = false;
 bool gHidden = false;
 std::u16string gTitle;
+
+BOOL NotifyIcon(DWORD action, HWND hwnd, UINT uid, UINT callback) {
+  NOTIFYICONDATA icon = {};
+  icon.cbSize = NOTIFYICONDATA_SIZE;
+  icon.hWnd = hwnd;
+  icon.uID = uid;
+  icon.uFlags = NIF_MESSAGE;
+  icon.uCallbackMessage = callback;
+  return Shell_NotifyIcon(action, &icon);
+}
 
 LRESULT ToPartner(UINT msg) { return SendMessageW(FindWindowW(nullptr, gPartner.c_str()), msg, 0, 0); }
 
@@ -64,6 +79,7 @@ INT_PTR ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case 0x406: return static_cast<INT_PTR>(wParam) + lParam;
     case 0x407: return ToPartner(0x408) + 1000;
     case 0x408: return ToPartner(0x405) + 50;
+    case 0x40A: return NotifyIcon(NIM_ADD, hwnd, static_cast<UINT>(wParam), static_cast<UINT>(lParam));
     case 0x409: {
       std::u16string caption = u"Box " + ToUtf16(std::to_string(wParam));
       return MessageBoxW(hwnd, u"A box", caption.c_str(), MB_OK) + 10 * static_cast<INT_PTR>(wParam);
@@ -137,6 +153,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR cmdline, int) {
     SIPINFO info = {};
     info.cbSize = static_cast<DWORD>(std::strtoul(w[1].c_str(), nullptr, 0));
     std::printf("%d\n", SHSipInfo(SPI_GETSIPINFO, 0, &info, 0));
+    return 0;
+  }
+  if (w.size() == 4 && w[0] == "icon") {
+    HWND target = FindWindowW(nullptr, ToUtf16(w[2]).c_str());
+    DWORD action = static_cast<DWORD>(std::strtoul(w[1].c_str(), nullptr, 0));
+    std::printf("%d\n", NotifyIcon(action, target, static_cast<UINT>(std::strtoul(w[3].c_str(), nullptr, 0)), 0x500));
     return 0;
   }
   if (w.size() == 6 && w[0] == "sipset") {

@@ -67,6 +67,26 @@ TEST_F(TrayIcons, ACloseRequestQuitsAndClosesTheApplet) {
   EXPECT_TRUE(device.State()["icons"].empty());
 }
 
+// Another program can neither change nor remove the tool's icons, and nobody adds
+// an icon whose callback is above 16 bits (the device's own messages).
+TEST_F(TrayIcons, OnlyAWindowsOwnProgramChangesItsIconsWithWindowMessages) {
+  Start(CalcConfig());
+  const auto before = IconsOf(device.State(), hwnd);
+  for (const char* action : {"1", "2"})  // NIM_MODIFY, NIM_DELETE
+    EXPECT_EQ(device.Run("probe", {"icon", action, kPath, "1"}).out, "0\n") << action;
+  EXPECT_EQ(IconsOf(device.State(), hwnd), before);
+
+  device.InstallProbe();
+  device.Open("\\bin\\probe.exe", "window Owner");
+  device.WaitIdle();
+  std::string owner = std::to_string(TestDevice::WindowByText(device.State(), "Owner")["hwnd"].get<int>());
+  EXPECT_EQ(device.Must({"send", owner, "0x40A", "1", "0x10001"}), "0\n");
+  EXPECT_EQ(device.Must({"send", owner, "0x40A", "2", "0x500"}), "1\n");
+  auto icons = IconsOf(device.State(), std::stoi(owner));
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_EQ(icons[0]["uid"], 2);
+}
+
 TEST(TrayPictures, TheIconIndexChoosesThePicture) {
   TestDevice device;
   auto pictureFor = [&](int32_t iconIndex) {
