@@ -29,13 +29,21 @@ std::string Hello() {
                    std::string(reinterpret_cast<const char*>(tail.data()), tail.size() * 2));
 }
 
-// Connects, sends `bytes`, and waits until the device closes the connection.
-bool DeviceHangsUpAfter(const std::string& socketPath, const std::string& bytes) {
+// A raw connection to the device, speaking the protocol by hand; -1 if none.
+int ConnectRaw(const std::string& socketPath) {
   int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   std::strncpy(addr.sun_path, socketPath.c_str(), sizeof addr.sun_path - 1);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return false;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
+  ::close(fd);
+  return -1;
+}
+
+// Connects, sends `bytes`, and waits until the device closes the connection.
+bool DeviceHangsUpAfter(const std::string& socketPath, const std::string& bytes) {
+  int fd = ConnectRaw(socketPath);
+  if (fd < 0) return false;
   ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
   char buffer[256];
   ssize_t n;
@@ -90,11 +98,8 @@ TEST(ProtocolAbuse, AProgramThatStopsReadingBeforeItsAnswerIsLetGo) {
   uint32_t good = TestDevice::WindowByText(device.State(), "Good")["hwnd"];
   std::string logBefore = device.Log();
   for (int round = 0; round < 20; ++round) {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, device.socket().c_str(), sizeof addr.sun_path - 1);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    int fd = ConnectRaw(device.socket());
+    ASSERT_GE(fd, 0);
     std::string hello = Hello();
     ::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL);
     char reply[64];
