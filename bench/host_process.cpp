@@ -15,16 +15,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-extern char** environ;
+#include "child_environment.h"
 
 namespace {
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> p;
-  for (std::string& s : strings) p.push_back(s.data());
-  p.push_back(nullptr);
-  return p;
-}
 
 int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
@@ -40,18 +33,9 @@ int Reap(pid_t pid) {
 pid_t Spawn(const std::vector<std::string>& argvIn, const std::vector<std::string>& extraEnv,
             posix_spawn_file_actions_t& actions) {
   std::vector<std::string> argv = argvIn;
-  // The variables of `extraEnv` replace inherited ones: an exported
-  // TAVRO_DEVICE_SOCKET must not lead the benchmark's programs to another device.
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string entry = *e, name = entry.substr(0, entry.find('=') + 1);
-    bool replaced = false;
-    for (const std::string& x : extraEnv) replaced = replaced || x.starts_with(name);
-    if (!replaced) env.push_back(entry);
-  }
-  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-  auto a = Pointers(argv);
-  auto e = Pointers(env);
+  std::vector<std::string> env = ChildEnvironment(extraEnv);
+  auto a = NullTerminated(argv);
+  auto e = NullTerminated(env);
   pid_t pid;
   int rc = ::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, a.data(), e.data());
   posix_spawn_file_actions_destroy(&actions);

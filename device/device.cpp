@@ -14,10 +14,9 @@
 #include <filesystem>
 #include <iostream>
 
+#include "child_environment.h"
 #include "default_paths.h"
 #include "utf16.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using boost::asio::local::stream_protocol;
@@ -314,18 +313,9 @@ Process* Device::ProcessOf(const Connection& c) {
 
 int Device::Spawn(const std::string& hostPath, const std::string& devicePath,
                   const std::u16string& cmdline, std::string& error) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string_view v(*e);
-    if (v.starts_with(std::string(kSocketVariable) + "=") || v.starts_with(std::string(kRootVariable) + "="))
-      continue;
-    env.emplace_back(v);
-  }
-  env.push_back(std::string(kSocketVariable) + "=" + options.socketPath);
-  env.push_back(std::string(kRootVariable) + "=" + options.rootPath);
-  std::vector<char*> envp;
-  for (std::string& s : env) envp.push_back(s.data());
-  envp.push_back(nullptr);
+  std::vector<std::string> env = ChildEnvironment({std::string(kSocketVariable) + "=" + options.socketPath,
+                                                   std::string(kRootVariable) + "=" + options.rootPath});
+  std::vector<char*> envp = NullTerminated(env);
   // The command line goes as one argument, so the program sees it whole.
   std::string program = hostPath;
   std::string line = ToUtf8(cmdline);

@@ -126,8 +126,8 @@ TEST(InputPanelSwitches, WithoutAnInputPanelBothEndQuietly) {
 TEST(InputPanelSwitches, ATrayIconForPanelshowCallsUpTheKeyboard) {
   TestDevice device;
   ConfigRecord r = CalcConfig();
-  SET_TEXT(r.AppletPath, "\\panelshow.app");
-  SET_TEXT(r.Title, "Keyboard");
+  CopyConfigText(r.AppletPath, u"\\panelshow.app");
+  CopyConfigText(r.Title, u"Keyboard");
   WriteConfig(device, "\\keyboard.tavro", r);
   StartTray(device, "\\keyboard.tavro");
   int hwnd = TrayDialog(device.State(), "\\keyboard.tavro")["hwnd"];

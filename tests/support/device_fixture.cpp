@@ -16,44 +16,15 @@
 
 #include <gtest/gtest.h>
 
-extern char** environ;
+#include "child_environment.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> p;
-  for (std::string& s : strings) p.push_back(s.data());
-  p.push_back(nullptr);
-  return p;
-}
-
-// Whether the variable `entry` sets ("NAME=value") is among those `extra` sets.
-bool SetIn(const std::vector<std::string>& extra, const std::string& entry) {
-  std::string name = entry.substr(0, entry.find('=') + 1);
-  for (const std::string& e : extra)
-    if (e.starts_with(name)) return true;
-  return false;
-}
-
-// This process's environment with `extra` in place of the variables it names: an
-// inherited TAVRO_DEVICE_SOCKET must not lead a test's program to another device.
-std::vector<std::string> Environment(const std::vector<std::string>& extra) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e)
-    if (!SetIn(extra, *e)) env.emplace_back(*e);
-  env.insert(env.end(), extra.begin(), extra.end());
-  return env;
-}
-
-}  // namespace
 
 std::string BinDir() { return TAVRO_BIN_DIR; }
 
 CommandResult RunProgram(const std::vector<std::string>& argvIn, const std::vector<std::string>& extraEnv) {
   std::vector<std::string> argv = argvIn;
-  std::vector<std::string> env = Environment(extraEnv);
+  std::vector<std::string> env = ChildEnvironment(extraEnv);
   int out[2], err[2];
   if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
@@ -61,8 +32,8 @@ CommandResult RunProgram(const std::vector<std::string>& argvIn, const std::vect
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   pid_t pid;
-  auto a = Pointers(argv);
-  auto e = Pointers(env);
+  auto a = NullTerminated(argv);
+  auto e = NullTerminated(env);
   int rc = ::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, a.data(), e.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
@@ -115,9 +86,9 @@ TestDevice::TestDevice(std::vector<std::string> extra) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, log, 2);
-  auto a = Pointers(argv);
-  std::vector<std::string> env = Environment({});
-  auto e = Pointers(env);
+  auto a = NullTerminated(argv);
+  std::vector<std::string> env = ChildEnvironment({});
+  auto e = NullTerminated(env);
   int rc = ::posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, a.data(), e.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);

@@ -5,21 +5,16 @@
 ConfigRecord CalcConfig() {
   ConfigRecord r;
   SetTrayDefaults(&r);
-  SET_TEXT(r.AppletPath, "\\windows\\calc.exe");
-  SET_TEXT(r.Title, "Calc");
-  SET_TEXT(r.AboutLine1, "Line one");
-  SET_TEXT(r.AboutLine2, "Line two");
-  SET_TEXT(r.AboutLine3, "Line three");
+  CopyConfigText(r.AppletPath, u"\\windows\\calc.exe");
+  CopyConfigText(r.Title, u"Calc");
+  CopyConfigText(r.AboutLine1, u"Line one");
+  CopyConfigText(r.AboutLine2, u"Line two");
+  CopyConfigText(r.AboutLine3, u"Line three");
   r.CloseItem = 1;
   r.IconIndex = 1;
   r.CloseConfirm = 1;
-  SET_TEXT(r.CloseText, "Really quit?");
+  CopyConfigText(r.CloseText, u"Really quit?");
   return r;
-}
-
-void SetText(WCHAR* field, int capacity, const std::string& text) {
-  std::u16string t = ToUtf16(text);
-  lstrcpynW(field, t.c_str(), capacity);
 }
 
 void WriteConfig(const TestDevice& device, const std::string& devicePath, const ConfigRecord& record) {

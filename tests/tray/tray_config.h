@@ -14,8 +14,6 @@
 
 // A record for the sample applet: Calc, three About lines, Close with confirmation.
 ConfigRecord CalcConfig();
-void SetText(WCHAR* field, int capacity, const std::string& text);
-#define SET_TEXT(field, text) SetText(field, static_cast<int>(std::size(field)), text)
 void WriteConfig(const TestDevice& device, const std::string& devicePath, const ConfigRecord& record);
 
 // Starts a tray tool for `devicePath` (empty: the default) and waits until it

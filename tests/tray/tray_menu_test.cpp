@@ -77,9 +77,9 @@ TEST_F(TrayMenu, AboutShowsTheThreeLines) {
 
 TEST_F(TrayMenu, AboutWithThreeEmptyLinesIsTwoLineBreaks) {
   ConfigRecord r = CalcConfig();
-  SET_TEXT(r.AboutLine1, "");
-  SET_TEXT(r.AboutLine2, "");
-  SET_TEXT(r.AboutLine3, "");
+  CopyConfigText(r.AboutLine1, u"");
+  CopyConfigText(r.AboutLine2, u"");
+  CopyConfigText(r.AboutLine3, u"");
   Start(r);
   Tap();
   Pick(103);
@@ -225,7 +225,7 @@ TEST_F(TrayMenu, ShowStartsTheAppletThroughTheShell) {
 
 TEST_F(TrayMenu, AnEmptyTitleNamesNoWindow) {
   ConfigRecord r = CalcConfig();
-  SET_TEXT(r.Title, "");
+  CopyConfigText(r.Title, u"");
   Start(r);
   device.InstallProbe();
   device.Open("\\bin\\probe.exe", "window Untitled");
