@@ -227,7 +227,7 @@ void Device::OnFirstFrame(Connection& c, const Frame& f) {
   if (isControl_.count(c.id())) return OnControlFrame(c, f);
   if (ProcessOf(c) != nullptr) return OnProgramFrame(c, f);
   if (f.kind == proto::Kind::ControlRequest) {
-    isControl_[c.id()] = true;
+    isControl_.insert(c.id());
     c.SetMaxUnsent(1024u * 1024 * 1024);
     return OnControlFrame(c, f);
   }

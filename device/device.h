@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <boost/asio/io_context.hpp>
@@ -236,7 +237,7 @@ class Device {
   boost::asio::signal_set stopSignals_;
   boost::asio::signal_set childSignal_;
   std::unordered_map<uint64_t, std::shared_ptr<Connection>> connections_;
-  std::unordered_map<uint64_t, bool> isControl_;
+  std::unordered_set<uint64_t> isControl_;  // the control clients' connections
   uint64_t nextConnection_ = 1;
   bool checkingWaits_ = false;
   bool runningDeferred_ = false;

@@ -47,8 +47,11 @@ class Journal {
   // Every kept entry with a number above `since`, oldest first.
   template <class F>
   void ForEachSince(uint64_t since, F&& f) const {
-    for (const JournalEntry& e : entries_)
-      if (e.seq > since) f(e);
+    // Numbers are consecutive: the first entry wanted is found by its place.
+    std::size_t first = entries_.empty() || since < entries_.front().seq
+                            ? 0
+                            : static_cast<std::size_t>(since - entries_.front().seq + 1);
+    for (std::size_t i = first; i < entries_.size(); ++i) f(entries_[i]);
   }
   uint64_t LastSeq() const { return next_ - 1; }
   // Microseconds since the device started.

@@ -175,11 +175,10 @@ void OnGetSystemMetrics(Call& c, const proto::GetSystemMetrics& m, const std::u1
 }
 
 void OnPostMessage(Call& c, const proto::PostMessage& m, const std::u16string&) {
-  c.Record("PostMessageW",
-           {{"hwnd", Hwnd(m.window)}, {"msg", JV::Int(m.message)}, {"wParam", JV::Int(m.wParam)},
-            {"lParam", JV::Int(m.lParam)}},
-           {});
-  uint64_t seq = c.device.journal.LastSeq();
+  uint64_t seq = c.Record("PostMessageW",
+                          {{"hwnd", Hwnd(m.window)}, {"msg", JV::Int(m.message)}, {"wParam", JV::Int(m.wParam)},
+                           {"lParam", JV::Int(m.lParam)}},
+                          {});
   if (m.message > proto::kLastWindowMessage) {
     c.device.journal.SetResult(seq, JV::Bool(false));
     return c.Reply(0, ERROR_INVALID_PARAMETER);

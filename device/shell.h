@@ -22,7 +22,6 @@ class Shell {
   };
 
   void SetRoot(std::string root) { root_ = std::move(root); }
-  const std::string& root() const { return root_; }
 
   // Makes the root if missing, lays the image in without overwriting anything and
   // renews the links to this build's programs. False with `error` when the root

@@ -149,16 +149,16 @@ namespace {
 // The predefined classes: atom, name (compared without regard to case), class.
 struct ClassRow {
   uint16_t atom;
-  const char* name;
+  LPCWSTR name;
   ControlClass controlClass;
 };
 constexpr ClassRow kClasses[] = {
-    {kButtonAtom, "BUTTON", ControlClass::Button},
-    {kEditAtom, "EDIT", ControlClass::Edit},
-    {kStaticAtom, "STATIC", ControlClass::Static},
-    {kListBoxAtom, "LISTBOX", ControlClass::ListBox},
-    {kScrollBarAtom, "SCROLLBAR", ControlClass::ScrollBar},
-    {kComboBoxAtom, "COMBOBOX", ControlClass::ComboBox},
+    {kButtonAtom, u"BUTTON", ControlClass::Button},
+    {kEditAtom, u"EDIT", ControlClass::Edit},
+    {kStaticAtom, u"STATIC", ControlClass::Static},
+    {kListBoxAtom, u"LISTBOX", ControlClass::ListBox},
+    {kScrollBarAtom, u"SCROLLBAR", ControlClass::ScrollBar},
+    {kComboBoxAtom, u"COMBOBOX", ControlClass::ComboBox},
 };
 
 // Kinds of button, by the style's BS_TYPEMASK bits.
@@ -186,21 +186,11 @@ constexpr KindRow kKinds[] = {
     {ControlClass::Custom, "custom"},
 };
 
-bool NameIs(const std::u16string& name, const char* upper) {
-  std::size_t i = 0;
-  for (; i < name.size(); ++i) {
-    char16_t c = name[i];
-    if (c >= u'a' && c <= u'z') c = c - u'a' + u'A';
-    if (upper[i] == 0 || c != static_cast<unsigned char>(upper[i])) return false;
-  }
-  return upper[i] == 0;
-}
-
 }  // namespace
 
 ControlClass ControlClassOf(const DialogItem& item) {
   for (const ClassRow& row : kClasses) {
-    if (item.classAtom != 0 ? item.classAtom == row.atom : NameIs(item.className, row.name))
+    if (item.classAtom != 0 ? item.classAtom == row.atom : SameNameIgnoringCase(item.className, row.name))
       return row.controlClass;
   }
   return ControlClass::Custom;

@@ -116,12 +116,6 @@ bool CreateDialogWindows(Dialog& d, const DialogTemplate& t) {
   return true;
 }
 
-void EndDialogWindows(Dialog& d) {
-  UnregisterLocalWindow(d.hwnd);
-  proto::DestroyWindow m{d.hwnd};
-  device_link::Call(m);
-}
-
 }  // namespace
 
 INT_PTR DialogBoxIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW hDialogTemplate, HWND,
@@ -151,7 +145,7 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW hDialogTemplate, HWND
     device_link::Call(show);
   }
   while (!d.ended) PumpMessage();
-  EndDialogWindows(d);
+  DestroyWindow(ToHwnd(d.hwnd));
   gDialogs.erase(std::find(gDialogs.begin(), gDialogs.end(), &d));
   return d.result;
 }

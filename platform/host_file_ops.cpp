@@ -86,7 +86,6 @@ int OpenByRow(const std::string& path, int accessFlags, const DispositionRow& ro
   return -1;
 }
 
-// The platform opens no folders as files.
 // Whether an open file is one a program may use: never a folder, and on the
 // device only a regular file, as a pipe or a device node there would wait or
 // read without end.

@@ -62,16 +62,6 @@ bool IsMarker(const ResourceEntry& entry) {
          entry.name.isOrdinal && entry.name.ordinal == 0;
 }
 
-char16_t FoldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? c - u'a' + u'A' : c; }
-
-bool SameNameIgnoringCase(const std::u16string& stored, LPCWSTR wanted) {
-  std::size_t i = 0;
-  for (; i < stored.size(); ++i) {
-    if (wanted[i] == 0 || FoldAscii(stored[i]) != FoldAscii(wanted[i])) return false;
-  }
-  return wanted[i] == 0;
-}
-
 const ResourceEntry* ProgramEntry(HRSRC handle) {
   for (const ResourceEntry& entry : ProgramResources()) {
     if (reinterpret_cast<const void*>(&entry) == reinterpret_cast<const void*>(handle))
@@ -92,6 +82,17 @@ std::vector<ResourceEntry> LoadProgramResources() {
 }
 
 }  // namespace
+
+static char16_t FoldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? c - u'a' + u'A' : c; }
+
+bool SameNameIgnoringCase(const std::u16string& stored, LPCWSTR wanted) {
+  std::size_t i = 0;
+  for (; i < stored.size(); ++i) {
+    if (wanted[i] == 0 || FoldAscii(stored[i]) != FoldAscii(wanted[i])) return false;
+  }
+  return wanted[i] == 0;
+}
+
 
 bool ParseResourceFile(const void* data, std::size_t size, std::vector<ResourceEntry>* out,
                        std::string* error) {

@@ -131,6 +131,10 @@ struct ResourceEntry {
 bool ParseResourceFile(const void* data, std::size_t size, std::vector<ResourceEntry>* out,
                        std::string* error);
 
+// Whether a stored name equals `wanted` but for the case of ASCII letters, as
+// resource names and window class names compare.
+bool SameNameIgnoringCase(const std::u16string& stored, LPCWSTR wanted);
+
 // True when `id` names the resource identifier: an ordinal made by MAKEINTRESOURCEW,
 // or a string compared without regard to ASCII letter case.
 bool ResourceIdMatches(const ResourceId& resource, LPCWSTR id);

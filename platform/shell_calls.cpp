@@ -3,6 +3,7 @@
 
 #include "device_link.h"
 #include "icons.h"
+#include "utf16.h"
 #include "windowing.h"
 
 BOOL Shell_NotifyIcon(DWORD dwMessage, PNOTIFYICONDATA d) {
@@ -11,11 +12,7 @@ BOOL Shell_NotifyIcon(DWORD dwMessage, PNOTIFYICONDATA d) {
     return FALSE;
   }
   std::u16string tail;
-  if (d->uFlags & NIF_TIP) {
-    std::size_t n = 0;
-    while (n < 63 && d->szTip[n] != 0) ++n;  // the tip is bounded by its field
-    tail.assign(d->szTip, n);
-  }
+  if (d->uFlags & NIF_TIP) tail = BoundedText(d->szTip, 63);  // bounded by its field, less the terminator
   uint32_t tipLength = static_cast<uint32_t>(tail.size());
   const uint8_t* image = nullptr;
   std::size_t imageSize = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform.h"
+#include "file_handles.h"
 #include "protocol.h"
 
 inline uint32_t WindowNumber(HWND h) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(h)); }
@@ -29,8 +30,5 @@ int64_t RunUntilAnswered(uint32_t number);
 bool TranslateDialogKey(const proto::Deliver& message);
 // The program showed or hid one of its windows itself.
 void NoteShowWindow(uint32_t hwnd);
-
-// The platform's last error for this thread (file_handles.h).
-void SetLastErrorCode(DWORD code);
 
 #endif

@@ -70,8 +70,6 @@ static void OnMenuClose(HWND window) {
   QuitTray(window, IDCANCEL, nullptr, 0);
 }
 
-static void OnMenuShow(HWND window) { ShowApplet(window); }
-
 static void OnMenuAbout(HWND) {
   WCHAR text[kAboutChars];
   lstrcpynW(text, AboutLine1, kAboutChars);
@@ -94,7 +92,7 @@ struct ChoiceRow {
 };
 static const ChoiceRow kChoices[] = {
     {IDM_CLOSE, OnMenuClose},
-    {IDM_SHOW, OnMenuShow},
+    {IDM_SHOW, ShowApplet},
     {IDM_ABOUT, OnMenuAbout},
     {IDM_HIDE, OnMenuHide},
 };
