@@ -1,6 +1,5 @@
 #include "raw_round_trip.h"
 
-#include <sched.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "cpu_affinity.h"
 #include "send_bench.h"
 #include "socket_io.h"
 
@@ -51,12 +51,7 @@ RawPeer::RawPeer(int cpu) {
   }
   if (pid_ == 0) {
     ::close(fds[0]);
-    if (cpu >= 0) {
-      cpu_set_t set;
-      CPU_ZERO(&set);
-      CPU_SET(cpu, &set);
-      ::sched_setaffinity(0, sizeof set, &set);
-    }
+    if (cpu >= 0) RunOn(0, {cpu});
     Answer(fds[1]);
   }
   ::close(fds[1]);

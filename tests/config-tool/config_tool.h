@@ -27,10 +27,12 @@ inline CommandResult RunToolWithInput(const std::vector<std::string>& args,
   return RunProgram(argv, {"TAVRO_INPUT=" + inputFile});
 }
 
+// Fills the field with the text and zeros after it; a text as long as the field
+// fills it with no terminator, and a longer one is cut to the field.
 template <std::size_t N>
 void PutText(WCHAR (&field)[N], const std::u16string& text) {
   std::fill(std::begin(field), std::end(field), u'\0');
-  std::copy(text.begin(), text.end(), field);
+  std::copy_n(text.begin(), std::min(text.size(), N), field);
 }
 
 template <std::size_t N>

@@ -242,7 +242,15 @@ TEST_F(TrayMenu, AnEmptyTitleNamesNoWindow) {
   device.Must({"send", std::to_string(hwnd), "0x111", "2", "0"});
   EXPECT_EQ(device.WaitExit(pid), 0);
   EXPECT_EQ(Calls(device, since, "ShellExecuteEx").size(), 1u);
-  for (const auto& e : Calls(device, since, "FindWindowW")) EXPECT_NE(e["args"]["text"], "");
+  // Hide reached the tool: its menu ended with 104 ...
+  bool hideTaken = false;
+  for (const auto& e : Calls(device, since, "deliver"))
+    hideTaken = hideTaken || (e["pid"] == pid && e["args"]["msg"] == 0x10001 && e["args"]["wParam"] == 104);
+  EXPECT_TRUE(hideTaken);
+  // ... and no window was looked up, or closed, by the empty text.
+  auto finds = Calls(device, since, "FindWindowW");
+  EXPECT_FALSE(finds.empty());  // the taps' box lookups, by "About " and "Close "
+  for (const auto& e : finds) EXPECT_NE(e["args"]["text"], "");
   for (const auto& e : Calls(device, since, "SendMessageW")) EXPECT_NE(e["pid"], pid);
   auto state = device.State();
   EXPECT_FALSE(TestDevice::WindowByText(state, "Calc").is_null());
