@@ -2,18 +2,15 @@
 // handed out as handles to a table of loaded images (icons.h).
 #include "icons.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <iterator>
 
 #include "file_handles.h"
+#include "icon_layout.h"
 #include "resources.h"
 
 namespace {
 
 constexpr WORD kIconType = 3;              // RT_ICON
-constexpr uint32_t kInfoHeaderSize = 40;   // BITMAPINFOHEADER
-constexpr int32_t kMaxIconWidth = 256;
 // What a size of 0 asks for: the size of the taskbar's icons.
 constexpr int kDefaultIconSize = 16;
 
@@ -64,13 +61,6 @@ bool HasGroupIcons(const std::vector<ResourceEntry>& table) {
   return false;
 }
 
-// The bits per pixel an image may have.
-constexpr uint16_t kDepths[] = {1, 2, 4, 8, 24, 32};
-
-bool IsKnownDepth(uint16_t bitCount) {
-  return std::find(std::begin(kDepths), std::end(kDepths), bitCount) != std::end(kDepths);
-}
-
 // A GRPICONDIRENTRY, with the fields the choice of image looks at.
 struct GroupEntry {
   uint8_t width = 0;
@@ -117,29 +107,8 @@ int PickIconImage(const uint8_t* group, std::size_t size, int cx, int cy) {
 }
 
 bool IsIconImage(const uint8_t* data, std::size_t size) {
-  if (data == nullptr) return false;
-  ResourceReader in(data, size);
-  uint32_t headerSize, width, height, compression, colourCount;
-  uint16_t planes, bitCount;
-  if (!in.Dword(&headerSize) || !in.Dword(&width) || !in.Dword(&height) || !in.Word(&planes) ||
-      !in.Word(&bitCount) || !in.Dword(&compression) || !in.Skip(12) || !in.Dword(&colourCount))
-    return false;
-  const int32_t w = static_cast<int32_t>(width);
-  const int32_t h = static_cast<int32_t>(height);
-  if (headerSize != kInfoHeaderSize || w <= 0 || w > kMaxIconWidth || h != 2 * w ||
-      compression != 0 || !IsKnownDepth(bitCount))
-    return false;
-  // Up to 8 bpp the palette has 2^bpp entries unless the header names fewer; deeper
-  // images carry one only when the header names its length.
-  uint64_t paletteSize = colourCount;
-  if (bitCount <= 8) {
-    if (colourCount > (1u << bitCount)) return false;
-    if (colourCount == 0) paletteSize = 1u << bitCount;
-  }
-  const uint64_t colourStride = (static_cast<uint64_t>(w) * bitCount + 31) / 32 * 4;
-  const uint64_t maskStride = (static_cast<uint64_t>(w) + 31) / 32 * 4;
-  const uint64_t needed = kInfoHeaderSize + paletteSize * 4 + (colourStride + maskStride) * w;
-  return needed <= size;
+  IconLayout layout;
+  return ReadIconLayout(data, size, &layout);
 }
 
 bool IconImage(HICON icon, const uint8_t** data, std::size_t* size) {
