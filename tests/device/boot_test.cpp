@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,8 @@ std::string Read(const std::string& path) {
 struct TempDir {
   TempDir() {
     char pattern[] = "/tmp/tavro-boot-XXXXXX";
-    path = ::mkdtemp(pattern);
+    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path = pattern;
   }
   ~TempDir() { fs::remove_all(path); }
   std::string path;

@@ -31,10 +31,8 @@ TEST(ControlInterface, CommandsItCannotTakeAreRefusedWithAMessage) {
 // may send or post one. A refused tap is not journaled either.
 TEST(ControlInterface, NoMessageAboveSixteenBitsReachesAProgram) {
   TestDevice device;
-  device.InstallProbe();
-  device.Open("\\bin\\probe.exe", "window Good");
-  device.WaitIdle();
-  std::string good = std::to_string(TestDevice::WindowByText(device.State(), "Good")["hwnd"].get<int>());
+  device.StartProbe("window Good");
+  std::string good = device.Hwnd("Good");
   uint64_t since = device.LastSeq();
   for (const char* how : {"post", "send"}) {
     CommandResult r = device.Ctl({how, good, "0x10001", "1", "0"});

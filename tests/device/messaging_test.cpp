@@ -11,37 +11,26 @@ namespace {
 
 class Messaging : public ::testing::Test {
  protected:
-  void SetUp() override { device.InstallProbe(); }
-
-  int StartProbe(const std::string& cmdline) {
-    int pid = device.Open("\\bin\\probe.exe", cmdline);
-    device.WaitIdle();
-    return pid;
-  }
-
   TestDevice device;
 };
 
 TEST_F(Messaging, SendToAnotherProgramReturnsTheReceiversResult) {
-  StartProbe("window Alpha");
+  device.StartProbe("window Alpha");
   EXPECT_EQ(device.Run("probe", {"send", "Alpha", "0x403"}).out, "3\n");
-  auto alpha = TestDevice::WindowByText(device.State(), "Alpha");
-  EXPECT_EQ(device.Must({"send", std::to_string(alpha["hwnd"].get<int>()), "0x406", "5", "37"}), "42\n");
+  EXPECT_EQ(device.Must({"send", device.Hwnd("Alpha"), "0x406", "5", "37"}), "42\n");
 }
 
 TEST_F(Messaging, TwoProgramsSendingToEachOtherBothComplete) {
-  StartProbe("window A partner B");
-  StartProbe("window B partner A");
-  auto a = TestDevice::WindowByText(device.State(), "A");
+  device.StartProbe("window A partner B");
+  device.StartProbe("window B partner A");
   // A sends to B, which sends back to A while A still waits: 3 + 20 + 100.
-  EXPECT_EQ(device.Must({"send", std::to_string(a["hwnd"].get<int>()), "0x401", "0", "0"}), "123\n");
+  EXPECT_EQ(device.Must({"send", device.Hwnd("A"), "0x401", "0", "0"}), "123\n");
 }
 
 TEST_F(Messaging, AReceiverThatDiesReleasesItsSenderWithZero) {
-  StartProbe("window A partner B");
-  int b = StartProbe("window B partner A");
-  auto a = TestDevice::WindowByText(device.State(), "A");
-  EXPECT_EQ(device.Must({"send", std::to_string(a["hwnd"].get<int>()), "0x405", "0", "0"}), "7\n");
+  device.StartProbe("window A partner B");
+  int b = device.StartProbe("window B partner A");
+  EXPECT_EQ(device.Must({"send", device.Hwnd("A"), "0x405", "0", "0"}), "7\n");
   EXPECT_EQ(device.WaitExit(b), 3);
   device.WaitGone("B");
 }
@@ -50,11 +39,10 @@ TEST_F(Messaging, AReceiverThatDiesReleasesItsSenderWithZero) {
 // dies. A's inner send returns 0 (+7), and so does its outer one, once A is done
 // with the message B sent it: 1000 + 0.
 TEST_F(Messaging, AReceiverThatDiesReleasesASenderNestedInItsOwnHandling) {
-  StartProbe("window A partner B");
-  int b = StartProbe("window B partner A");
-  auto a = TestDevice::WindowByText(device.State(), "A");
+  device.StartProbe("window A partner B");
+  int b = device.StartProbe("window B partner A");
   uint64_t since = device.LastSeq();
-  EXPECT_EQ(device.Must({"send", std::to_string(a["hwnd"].get<int>()), "0x407", "0", "0"}), "1000\n");
+  EXPECT_EQ(device.Must({"send", device.Hwnd("A"), "0x407", "0", "0"}), "1000\n");
   EXPECT_EQ(device.WaitExit(b), 3);
   // A's own sends, as they returned: the innermost first.
   std::vector<std::pair<int, int64_t>> returned;
@@ -68,21 +56,21 @@ TEST_F(Messaging, AReceiverThatDiesReleasesASenderNestedInItsOwnHandling) {
 // message): the first answered first ends its own loop, not only once the second
 // closes. Both senders get their answers.
 TEST_F(Messaging, ABoxAnsweredWhileALaterBoxIsOpenEndsItsOwnLoop) {
-  StartProbe("window Boxes");
-  std::string boxes = std::to_string(TestDevice::WindowByText(device.State(), "Boxes")["hwnd"].get<int>());
+  device.StartProbe("window Boxes");
+  std::string boxes = device.Hwnd("Boxes");
   auto first = std::async(std::launch::async, [&] { return device.Ctl({"send", boxes, "0x409", "1", "0"}); });
   device.WaitWindow("Box 1");
   auto second = std::async(std::launch::async, [&] { return device.Ctl({"send", boxes, "0x409", "2", "0"}); });
   device.WaitWindow("Box 2");
-  device.Must({"button", std::to_string(TestDevice::WindowByText(device.State(), "Box 1")["hwnd"].get<int>()), "1"});
-  device.Must({"button", std::to_string(TestDevice::WindowByText(device.State(), "Box 2")["hwnd"].get<int>()), "1"});
+  device.Must({"button", device.Hwnd("Box 1"), "1"});
+  device.Must({"button", device.Hwnd("Box 2"), "1"});
   device.WaitIdle();
   EXPECT_EQ(second.get().out, "21\n");
   EXPECT_EQ(first.get().out, "11\n");
 }
 
 TEST_F(Messaging, AnUnhandledCloseArrivesAsCancelAfterTheSenderReturned) {
-  int pid = StartProbe("window Quiet ignore-close");
+  int pid = device.StartProbe("window Quiet ignore-close");
   uint64_t since = device.LastSeq();
   EXPECT_EQ(device.Run("probe", {"close", "Quiet"}).out, "0\n");
   EXPECT_EQ(device.WaitExit(pid), 0);
@@ -106,11 +94,11 @@ TEST_F(Messaging, AnUnhandledCloseArrivesAsCancelAfterTheSenderReturned) {
 }
 
 TEST_F(Messaging, FindWindowMatchesWholeTopLevelTextsOnly) {
-  StartProbe("window Alpha");
-  StartProbe("window Ghost hidden");
+  device.StartProbe("window Alpha");
+  device.StartProbe("window Ghost hidden");
   auto state = device.State();
-  std::string alpha = std::to_string(TestDevice::WindowByText(state, "Alpha")["hwnd"].get<int>());
-  std::string ghost = std::to_string(TestDevice::WindowByText(state, "Ghost")["hwnd"].get<int>());
+  std::string alpha = device.Hwnd("Alpha");
+  std::string ghost = device.Hwnd("Ghost");
   EXPECT_EQ(TestDevice::WindowByText(state, "Ghost")["visible"], false);
   struct Case {
     const char* text;
@@ -124,7 +112,7 @@ TEST_F(Messaging, FindWindowMatchesWholeTopLevelTextsOnly) {
 }
 
 TEST_F(Messaging, ASecondProgramClosesTheFirstByItsText) {
-  int pid = StartProbe("window First");
+  int pid = device.StartProbe("window First");
   EXPECT_EQ(device.Run("probe", {"close", "First"}).status, 0);
   EXPECT_EQ(device.WaitExit(pid), 0);
   device.WaitIdle();
@@ -132,14 +120,14 @@ TEST_F(Messaging, ASecondProgramClosesTheFirstByItsText) {
 }
 
 TEST_F(Messaging, EscInADialogIsCancel) {
-  int pid = StartProbe("window Keys");
+  int pid = device.StartProbe("window Keys");
   auto keys = TestDevice::WindowByText(device.State(), "Keys");
   device.Must({"key", std::to_string(keys["hwnd"].get<int>()), "esc"});
   EXPECT_EQ(device.WaitExit(pid), 0);
 }
 
 TEST_F(Messaging, TheDialogShowsItsControlsFromTheTemplate) {
-  StartProbe("window Form");
+  device.StartProbe("window Form");
   auto form = TestDevice::WindowByText(device.State(), "Form");
   ASSERT_FALSE(form.is_null());
   EXPECT_EQ(form["kind"], "dialog");

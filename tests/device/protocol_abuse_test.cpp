@@ -55,10 +55,8 @@ bool DeviceHangsUpAfter(const std::string& socketPath, const std::string& bytes)
 
 TEST(ProtocolAbuse, AMisbehavingClientIsDroppedAndTheOthersGoOn) {
   TestDevice device;
-  device.InstallProbe();
-  device.Open("\\bin\\probe.exe", "window Good");
-  device.WaitIdle();
-  std::string good = std::to_string(TestDevice::WindowByText(device.State(), "Good")["hwnd"].get<int>());
+  device.StartProbe("window Good");
+  std::string good = device.Hwnd("Good");
 
   proto::DeliverReply stray{77, 0, 1};
   struct Case {
@@ -92,9 +90,7 @@ TEST(ProtocolAbuse, AMisbehavingClientIsDroppedAndTheOthersGoOn) {
 // answer is written: the device lets it go without a word, and goes on.
 TEST(ProtocolAbuse, AProgramThatStopsReadingBeforeItsAnswerIsLetGo) {
   TestDevice device;
-  device.InstallProbe();
-  device.Open("\\bin\\probe.exe", "window Good");
-  device.WaitIdle();
+  device.StartProbe("window Good");
   uint32_t good = TestDevice::WindowByText(device.State(), "Good")["hwnd"];
   std::string logBefore = device.Log();
   for (int round = 0; round < 20; ++round) {

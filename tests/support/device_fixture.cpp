@@ -168,6 +168,19 @@ void TestDevice::InstallProbe() const {
   fs::create_symlink(BinDir() + "/probe", root_ + "/bin/probe.exe", ec);
 }
 
+int TestDevice::StartProbe(const std::string& cmdline) const {
+  InstallProbe();
+  int pid = Open("\\bin\\probe.exe", cmdline);
+  WaitIdle();
+  return pid;
+}
+
+std::string TestDevice::Hwnd(const std::string& text) const {
+  nlohmann::json window = WindowByText(State(), text);
+  EXPECT_FALSE(window.is_null()) << "no window \"" << text << "\"";
+  return window.is_null() ? std::string("0") : std::to_string(window["hwnd"].get<int>());
+}
+
 CommandResult TestDevice::Run(const std::string& program, const std::vector<std::string>& args) const {
   std::vector<std::string> argv = {BinDir() + "/" + program};
   argv.insert(argv.end(), args.begin(), args.end());

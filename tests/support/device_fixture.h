@@ -55,9 +55,15 @@ class TestDevice {
   int Open(const std::string& devicePath, const std::string& cmdline = "") const;
   // Puts the test program `probe` on the device as \bin\probe.exe.
   void InstallProbe() const;
+  // Installs the probe, starts it with `cmdline` and waits until the device is
+  // idle; returns its process id.
+  int StartProbe(const std::string& cmdline) const;
   // Runs a build program as a client of this device, to its end.
   CommandResult Run(const std::string& program, const std::vector<std::string>& args) const;
 
+  // The number of the top-level window with that text, as ctl takes it; the test
+  // fails when there is none.
+  std::string Hwnd(const std::string& text) const;
   // The top-level window with that text in `state`, or null.
   static nlohmann::json WindowByText(const nlohmann::json& state, const std::string& text);
 

@@ -76,10 +76,8 @@ TEST_F(TrayIcons, OnlyAWindowsOwnProgramChangesItsIconsWithWindowMessages) {
     EXPECT_EQ(device.Run("probe", {"icon", action, kPath, "1"}).out, "0\n") << action;
   EXPECT_EQ(IconsOf(device.State(), hwnd), before);
 
-  device.InstallProbe();
-  device.Open("\\bin\\probe.exe", "window Owner");
-  device.WaitIdle();
-  std::string owner = std::to_string(TestDevice::WindowByText(device.State(), "Owner")["hwnd"].get<int>());
+  device.StartProbe("window Owner");
+  std::string owner = device.Hwnd("Owner");
   EXPECT_EQ(device.Must({"send", owner, "0x40A", "1", "0x10001"}), "0\n");
   EXPECT_EQ(device.Must({"send", owner, "0x40A", "2", "0x500"}), "1\n");
   auto icons = IconsOf(device.State(), std::stoi(owner));

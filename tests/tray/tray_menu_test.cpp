@@ -176,7 +176,7 @@ TEST_F(TrayMenu, TapsWhileABoxIsOpenOnlyBringItForward) {
       EXPECT_EQ(brought[0]["args"]["hwnd"], box);
     }
     device.Must({"button", std::to_string(box), std::to_string(c.answer)});
-    device.Must({"close", std::to_string(TestDevice::WindowByText(device.State(), "Cover")["hwnd"].get<int>())});
+    device.Must({"close", device.Hwnd("Cover")});
     EXPECT_EQ(device.WaitExit(cover), 0);
     device.WaitIdle();
   }
@@ -227,9 +227,7 @@ TEST_F(TrayMenu, AnEmptyTitleNamesNoWindow) {
   ConfigRecord r = CalcConfig();
   CopyConfigText(r.Title, u"");
   Start(r);
-  device.InstallProbe();
-  device.Open("\\bin\\probe.exe", "window Untitled");
-  device.WaitIdle();
+  device.StartProbe("window Untitled");
   // A window with an empty text, which an empty Title must not name.
   int untitled = TestDevice::WindowByText(device.State(), "Untitled")["hwnd"];
   device.Must({"send", std::to_string(untitled), "0x000C", "0", "0"});
