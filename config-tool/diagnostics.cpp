@@ -63,7 +63,7 @@ void DescribeField(const ConfigRecord& record, const FieldInfo& field,
   }
   int32_t value = FieldNumber(record, field);
   if (field.kind == FieldKind::kIcon) {
-    if (value < 0 || value > 13) lines->push_back(IconOutsideTheSet(value));
+    if (value < 0 || value > kIconCount) lines->push_back(IconOutsideTheSet(value));
     return;
   }
   if (value == 0 || value == 1) return;

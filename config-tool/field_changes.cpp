@@ -2,14 +2,14 @@
 
 #include "field_table.h"
 
-namespace {
-
 const FieldValue* ChangeOf(const FieldChanges& changes, const FieldInfo& field) {
   for (const FieldValue& value : changes) {
     if (value.field == &field) return &value;
   }
   return nullptr;
 }
+
+namespace {
 
 void Store(const FieldValue& value, ConfigRecord* record) {
   if (value.field->kind == FieldKind::kText) {

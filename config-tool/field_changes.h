@@ -14,6 +14,9 @@ using FieldChanges = std::vector<FieldValue>;
 // which of two should win is anybody's guess.
 bool AddChange(FieldChanges* changes, FieldValue value, std::string* error);
 
+// The change given for that field, or null.
+const FieldValue* ChangeOf(const FieldChanges& changes, const FieldInfo& field);
+
 // Stores every value in the record, keeping every other field as it is. As the
 // setup does, a new CloseText goes into SpareText too, unless SpareText is among the
 // changes itself.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "text_compare.h"
 #include "utf16.h"
 
 // Offsets and sizes come from the shared record, so this table cannot drift from it.
@@ -27,16 +28,6 @@ const FieldInfo kFields[kFieldCount] = {
 #undef TAVRO_FIELD
 
 namespace {
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-    char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
-    if (x != y) return false;
-  }
-  return true;
-}
 
 const unsigned char* FieldBytes(const ConfigRecord& record, const FieldInfo& field) {
   return reinterpret_cast<const unsigned char*>(&record) + field.offset;
@@ -64,7 +55,7 @@ const FieldInfo* FindField(std::string_view name) {
 
 const FieldInfo* FindFieldIgnoringCase(std::string_view name) {
   for (const FieldInfo& field : kFields) {
-    if (EqualIgnoringCase(name, field.name)) return &field;
+    if (EqualIgnoringAsciiCase(name, field.name)) return &field;
   }
   return nullptr;
 }

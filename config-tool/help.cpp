@@ -2,6 +2,7 @@
 
 #include "field_table.h"
 #include "icon_lookup.h"
+#include "icon_set.h"
 
 namespace {
 
@@ -91,8 +92,8 @@ std::string FieldRows() {
   }
   rows += "\nIcons by IconIndex (0 shows Logo too):\n";
   std::string line = " ";
-  for (int32_t index = 1; index <= 13; ++index) {
-    std::string item = " " + std::to_string(index) + " " + IconNameFor(index) + (index < 13 ? "," : "");
+  for (int32_t index = 1; index <= kIconCount; ++index) {
+    std::string item = " " + std::to_string(index) + " " + IconNameFor(index) + (index < kIconCount ? "," : "");
     if (line.size() + item.size() > 78) {
       rows += line + "\n";
       line = " ";

@@ -1,23 +1,14 @@
 #include "icon_lookup.h"
 
 #include "icon_set.h"
+#include "text_compare.h"
 #include "utf16.h"
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::string NameAt(int row) { return ToUtf8(kIconNames[row]); }
 
 }  // namespace
-
-bool SameIconName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
 
 std::string IconNameFor(int32_t iconIndex) {
   // Through the tray tool's own mapping, so that values whose low 16 bits wrap
@@ -29,7 +20,7 @@ std::string IconNameFor(int32_t iconIndex) {
 
 std::optional<int32_t> IconIndexForName(std::string_view name) {
   for (int row = 0; row < kIconCount; ++row) {
-    if (SameIconName(name, NameAt(row))) return row + 1;
+    if (EqualIgnoringAsciiCase(name, NameAt(row))) return row + 1;
   }
   return std::nullopt;
 }

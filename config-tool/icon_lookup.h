@@ -18,7 +18,4 @@ std::optional<int32_t> IconIndexForName(std::string_view name);
 // "Logo, Tree, ..., Triangle".
 std::string IconNameList();
 
-// Whether two icon names are the same ignoring case.
-bool SameIconName(std::string_view a, std::string_view b);
-
 #endif

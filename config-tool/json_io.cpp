@@ -1,11 +1,13 @@
 #include "json_io.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "field_table.h"
 #include "icon_lookup.h"
+#include "text_compare.h"
 #include "utf16.h"
 
 using Json = nlohmann::ordered_json;
@@ -35,33 +37,28 @@ bool ValueFromJson(const FieldInfo& field, const Json& json, FieldValue* value, 
   return false;
 }
 
-const FieldValue* FindChange(const FieldChanges& changes, std::string_view name) {
-  for (const FieldValue& value : changes) {
-    if (value.field->name == name) return &value;
-  }
-  return nullptr;
-}
-
 // "IconName" checked against the IconIndex given beside it, or turned into one.
 bool CheckIconName(const Json& name, FieldChanges* changes, std::string* error) {
   const FieldInfo& icon = *FindField("IconIndex");
-  const FieldValue* given = FindChange(*changes, icon.name);
+  const FieldValue* given = ChangeOf(*changes, icon);
   if (!name.is_string() && !name.is_null()) {
     *error = "IconName: give an icon name as a string (" + IconNameList() + ")";
     return false;
   }
   if (given == nullptr) {
-    FieldValue value;
-    if (name.is_null() || !IconIndexForName(name.get_ref<const std::string&>())) {
+    std::optional<int32_t> index;
+    if (!name.is_null()) index = IconIndexForName(name.get_ref<const std::string&>());
+    if (!index) {
       *error = "IconName: " + name.dump() + " is no icon; give one of " + IconNameList();
       return false;
     }
+    FieldValue value;
     value.field = &icon;
-    value.number = *IconIndexForName(name.get_ref<const std::string&>());
+    value.number = *index;
     return AddChange(changes, value, error);
   }
   std::string shown = IconNameFor(given->number);
-  bool same = name.is_null() ? shown.empty() : SameIconName(name.get_ref<const std::string&>(), shown);
+  bool same = name.is_null() ? shown.empty() : EqualIgnoringAsciiCase(name.get_ref<const std::string&>(), shown);
   if (!same) {
     *error = "IconName " + name.dump() + " does not match IconIndex " +
              std::to_string(given->number) + " (" + (shown.empty() ? "no icon" : shown) +
@@ -128,7 +125,7 @@ bool ChangesFromJson(std::string_view text, FieldChanges* changes, std::vector<s
     }
   }
   // An IconIndex refused above is reported already; IconName has nothing to match.
-  bool iconRefused = json.contains("IconIndex") && FindChange(*changes, "IconIndex") == nullptr;
+  bool iconRefused = json.contains("IconIndex") && ChangeOf(*changes, *FindField("IconIndex")) == nullptr;
   std::string error;
   if (json.contains(kIconNameKey) && !iconRefused &&
       !CheckIconName(json.at(kIconNameKey), changes, &error)) {
