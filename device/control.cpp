@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <iterator>
+#include <string_view>
 
 #include "control_commands.h"
 #include "controls.h"
@@ -366,13 +368,21 @@ struct ControlEntry {
   const char* name;
   ControlHandler handler;
 };
+// In the order of kControlCommands, row for row, which the build checks.
 constexpr ControlEntry kHandlers[] = {
-    {"state", State},   {"tap", Tap},       {"dbltap", DoubleTap}, {"menu", Menu},
-    {"button", Button}, {"type", Type},     {"select", Select},    {"sip", Sip},
-    {"close", Close},   {"key", Key},
-    {"open", Open},
-    {"send", Send},   {"post", Post},   {"journal", JournalCommand}, {"wait", WaitCommand},
+    {"state", State},   {"tap", Tap},     {"dbltap", DoubleTap}, {"menu", Menu},
+    {"button", Button}, {"type", Type},   {"select", Select},    {"sip", Sip},
+    {"close", Close},   {"key", Key},     {"open", Open},        {"send", Send},
+    {"post", Post},     {"journal", JournalCommand},             {"wait", WaitCommand},
 };
+
+constexpr bool HandlersFollowTheCommands() {
+  if (std::size(kHandlers) != std::size(kControlCommands)) return false;
+  for (std::size_t i = 0; i < std::size(kHandlers); ++i)
+    if (std::string_view(kHandlers[i].name) != kControlCommands[i].name) return false;
+  return true;
+}
+static_assert(HandlersFollowTheCommands(), "each ctl command has its handler, in the same row");
 
 }  // namespace
 
@@ -389,16 +399,13 @@ void Device::OnControlFrame(Connection& connection, const Frame& frame) {
     return call.Fail("malformed control request");
   std::string name = words[0];
   for (std::size_t i = 1; i < words.size(); ++i) call.args.push_back(words[i]);
-  const ControlCommand* command = nullptr;
-  for (const ControlCommand& cc : kControlCommands)
-    if (name == cc.name) command = &cc;
-  if (command == nullptr) return call.Fail("unknown command \"" + name + "\"; see `tavro-device ctl --help`");
+  auto row = std::find_if(std::begin(kControlCommands), std::end(kControlCommands),
+                          [&](const ControlCommand& cc) { return name == cc.name; });
+  if (row == std::end(kControlCommands))
+    return call.Fail("unknown command \"" + name + "\"; see `tavro-device ctl --help`");
   int n = static_cast<int>(call.args.size());
-  if (n < command->minArgs || (command->maxArgs >= 0 && n > command->maxArgs))
-    return call.Fail(Usage(name));
-  for (const ControlEntry& e : kHandlers)
-    if (name == e.name) return e.handler(call);
-  call.Fail("command \"" + name + "\" is not available on this device");
+  if (n < row->minArgs || (row->maxArgs >= 0 && n > row->maxArgs)) return call.Fail(Usage(name));
+  kHandlers[row - std::begin(kControlCommands)].handler(call);
 }
 
 void Device::CheckWaits() {

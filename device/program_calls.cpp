@@ -4,8 +4,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 
 #include "controls.h"
 #include "device.h"
@@ -475,10 +477,9 @@ bool InOrder(const Process& p, const Frame& f) {
 void Device::OnProgramFrame(Connection& connection, const Frame& frame) {
   Process* p = ProcessOf(connection);
   if (p == nullptr) return;
-  const Request* request = nullptr;
-  for (const Request& r : kRequests)
-    if (r.kind == frame.kind) request = &r;
-  if (request == nullptr)
+  auto request = std::find_if(std::begin(kRequests), std::end(kRequests),
+                              [&](const Request& r) { return r.kind == frame.kind; });
+  if (request == std::end(kRequests))
     return Misbehaved(connection, "unknown request kind " + std::to_string(static_cast<int>(frame.kind)));
   if (!InOrder(*p, frame))
     return Misbehaved(connection, "request kind " + std::to_string(static_cast<int>(frame.kind)) +
