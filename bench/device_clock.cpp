@@ -1,7 +1,5 @@
 #include "device_clock.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "connect.h"
+#include "frame.h"
 #include "journal_reader.h"
 #include "protocol.h"
 
@@ -20,15 +20,6 @@ using std::chrono::microseconds;
 constexpr int kWindows = 5;
 constexpr int kCtlSeconds = 10;
 
-struct HelloFrame {
-  proto::FrameHeader header;
-  proto::Hello hello;
-};
-struct ReplyFrame {
-  proto::FrameHeader header;
-  proto::Reply reply;
-};
-
 // When the runner sent its Hello and when the reply was in.
 struct Window {
   Clock::time_point sent, answered;
@@ -36,12 +27,8 @@ struct Window {
 
 class Socket {
  public:
-  explicit Socket(const std::string& path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    if (fd_ < 0 || ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-      throw std::runtime_error("cannot connect to " + path + ": " + std::strerror(errno));
+  explicit Socket(const std::string& path) : fd_(ConnectToSocket(path)) {
+    if (fd_ < 0) throw std::runtime_error("cannot connect to " + path + ": " + std::strerror(errno));
   }
   ~Socket() {
     if (fd_ >= 0) ::close(fd_);
@@ -55,16 +42,15 @@ class Socket {
 };
 
 // A Hello with no program name and the reply to it: the frames are far smaller
-// than a socket's buffer, so one write and one read (MSG_WAITALL) carry each.
+// than a socket's buffer, so one write and one read carry each.
 Window Hello(const BenchDevice& device) {
   Socket socket(device.socket());
-  HelloFrame out{{sizeof(proto::Hello), static_cast<uint16_t>(proto::Kind::Hello), 0}, {proto::kVersion}};
-  ReplyFrame in;
+  wire::FrameReader reader(socket.fd(), proto::kMaxDeviceFrame);
+  wire::Frame reply{};
   Window w;
   w.sent = Clock::now();
-  if (::write(socket.fd(), &out, sizeof out) != static_cast<ssize_t>(sizeof out) ||
-      ::recv(socket.fd(), &in, sizeof in, MSG_WAITALL) != static_cast<ssize_t>(sizeof in) ||
-      in.header.kind != static_cast<uint16_t>(proto::Kind::Reply))
+  if (!wire::WriteMessage(socket.fd(), proto::Hello{proto::kVersion}) || !reader.Read(reply) ||
+      reply.kind != proto::Kind::Reply)
     throw std::runtime_error("the device did not answer a Hello");
   w.answered = Clock::now();
   return w;

@@ -11,28 +11,21 @@
 
 #include "cpu_affinity.h"
 #include "send_bench.h"
-#include "socket_io.h"
+#include "frame.h"
 
 namespace {
-
-struct Request {
-  proto::FrameHeader header;
-  proto::SendMessage message;
-};
-struct Response {
-  proto::FrameHeader header;
-  proto::Reply reply;
-};
-static_assert(sizeof(Request) == kRawRequestBytes && sizeof(Response) == kRawReplyBytes);
 
 // The peer's whole life: answer until the other end closes. It leaves by _exit so
 // that nothing of the parent's (benchmark state, the device connection) runs here.
 [[noreturn]] void Answer(int fd) {
-  Request in;
-  while (ReadWhole(fd, &in, sizeof in)) {
-    Response out{{sizeof(proto::Reply), static_cast<uint16_t>(proto::Kind::Reply), 0},
-                 {in.message.wParam + in.message.lParam, 0, 0}};
-    if (!WriteWhole(fd, &out, sizeof out)) break;
+  {
+    wire::FrameReader reader(fd, proto::kMaxProgramFrame);
+    wire::Frame frame{};
+    proto::SendMessage in;
+    while (reader.Read(frame) && wire::ReadFixed(frame, in)) {
+      proto::Reply out{in.wParam + in.lParam, 0, 0};
+      if (!wire::WriteMessage(fd, out)) break;
+    }
   }
   ::_exit(0);
 }
@@ -56,6 +49,7 @@ RawPeer::RawPeer(int cpu) {
   }
   ::close(fds[1]);
   fd_ = fds[0];
+  reader_ = std::make_unique<wire::FrameReader>(fd_, proto::kMaxDeviceFrame);
 }
 
 RawPeer::~RawPeer() {
@@ -66,11 +60,11 @@ RawPeer::~RawPeer() {
 }
 
 int64_t RawPeer::RoundTrip(int64_t wParam, int64_t lParam) {
-  Request out{{sizeof(proto::SendMessage), static_cast<uint16_t>(proto::Kind::SendMessage), 0},
-              {1, kEchoMessage, wParam, lParam, 0, 0}};
-  Response in;
-  if (!WriteWhole(fd_, &out, sizeof out) || !ReadWhole(fd_, &in, sizeof in)) return -1;
-  return in.reply.value;
+  proto::SendMessage out{1, kEchoMessage, wParam, lParam, 0, 0};
+  wire::Frame frame{};
+  proto::Reply in;
+  if (!wire::WriteMessage(fd_, out) || !reader_->Read(frame) || !wire::ReadFixed(frame, in)) return -1;
+  return in.value;
 }
 
 namespace {

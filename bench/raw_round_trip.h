@@ -1,7 +1,8 @@
 // The floor that a cross-process SendMessageW is measured against: a request the
 // size of a SendMessage frame and a reply the size of its Reply frame, over a
 // socket pair between this process and a forked peer that answers each request
-// as it arrives, with blocking reads and writes and nothing else in between.
+// as it arrives, with blocking reads and writes and nothing else in between. Both
+// ends frame their messages with the wire's own code, as programs and the device do.
 #ifndef TAVRO_BENCH_RAW_ROUND_TRIP_H
 #define TAVRO_BENCH_RAW_ROUND_TRIP_H
 
@@ -9,12 +10,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "frame.h"
 #include "protocol.h"
-
-inline constexpr std::size_t kRawRequestBytes = sizeof(proto::FrameHeader) + sizeof(proto::SendMessage);
-inline constexpr std::size_t kRawReplyBytes = sizeof(proto::FrameHeader) + sizeof(proto::Reply);
 
 class RawPeer {
  public:
@@ -33,6 +33,7 @@ class RawPeer {
  private:
   int fd_ = -1;
   pid_t pid_ = -1;
+  std::unique_ptr<wire::FrameReader> reader_;
 };
 
 // The time one round trip took, in microseconds, in each of `batches` batches of

@@ -52,31 +52,23 @@ void Connection::WaitRead() {
 }
 
 void Connection::OnRead(std::size_t n) {
-  in_.insert(in_.end(), readBuffer_.begin(), readBuffer_.begin() + static_cast<std::ptrdiff_t>(n));
-  ParseFrames();
+  in_.Append(readBuffer_.data(), n);
+  HandleFrames();
   if (!closed_) WaitRead();
 }
 
-void Connection::ParseFrames() {
+void Connection::HandleFrames() {
   auto self = shared_from_this();  // a handler may drop us
-  while (!closed_ && in_.size() - inStart_ >= sizeof(proto::FrameHeader)) {
-    proto::FrameHeader header;
-    std::memcpy(&header, in_.data() + inStart_, sizeof header);
-    if (header.size > proto::kMaxProgramFrame)
-      return Drop("frame of " + std::to_string(header.size) + " bytes is too large");
-    if (in_.size() - inStart_ < sizeof header + header.size) break;
-    Frame frame{static_cast<proto::Kind>(header.kind), in_.data() + inStart_ + sizeof header,
-                header.size};
-    // Consume before handling: the handler may queue output but never reads input.
-    inStart_ += sizeof header + header.size;
-    onFrame_(*this, frame);
-  }
-  if (inStart_ == in_.size()) {
-    in_.clear();
-    inStart_ = 0;
-  } else if (inStart_ > 65536) {
-    in_.erase(in_.begin(), in_.begin() + static_cast<std::ptrdiff_t>(inStart_));
-    inStart_ = 0;
+  Frame frame{};
+  uint32_t announced = 0;
+  while (!closed_) {
+    // Taken before it is handled: the handler may queue output but never reads input.
+    switch (in_.Take(proto::kMaxProgramFrame, frame, announced)) {
+      case wire::FrameBuffer::Next::NeedMore: return;
+      case wire::FrameBuffer::Next::TooLarge:
+        return Drop("frame of " + std::to_string(announced) + " bytes is too large");
+      case wire::FrameBuffer::Next::Frame: onFrame_(*this, frame); break;
+    }
   }
 }
 
@@ -86,13 +78,8 @@ void Connection::Send(proto::Kind kind, const void* fixed, std::size_t fixedSize
     if (fd >= 0) ::close(fd);
     return;
   }
-  proto::FrameHeader header{static_cast<uint32_t>(fixedSize + tail.size()),
-                            static_cast<uint16_t>(kind), 0};
   Outgoing o;
-  o.bytes.resize(sizeof header + fixedSize + tail.size());
-  std::memcpy(o.bytes.data(), &header, sizeof header);
-  if (fixedSize) std::memcpy(o.bytes.data() + sizeof header, fixed, fixedSize);
-  if (!tail.empty()) std::memcpy(o.bytes.data() + sizeof header + fixedSize, tail.data(), tail.size());
+  wire::AppendFrame(o.bytes, kind, fixed, fixedSize, tail);
   o.fd = fd;
   outBytes_ += o.bytes.size();
   out_.push_back(std::move(o));
@@ -103,21 +90,8 @@ void Connection::Send(proto::Kind kind, const void* fixed, std::size_t fixedSize
 void Connection::Flush() {
   while (!out_.empty()) {
     Outgoing& o = out_.front();
-    iovec iov{o.bytes.data() + o.sent, o.bytes.size() - o.sent};
-    msghdr msg{};
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-    if (o.fd >= 0 && o.sent == 0) {
-      msg.msg_control = control;
-      msg.msg_controllen = sizeof control;
-      cmsghdr* c = CMSG_FIRSTHDR(&msg);
-      c->cmsg_level = SOL_SOCKET;
-      c->cmsg_type = SCM_RIGHTS;
-      c->cmsg_len = CMSG_LEN(sizeof(int));
-      std::memcpy(CMSG_DATA(c), &o.fd, sizeof(int));
-    }
-    ssize_t n = ::sendmsg(socket_.native_handle(), &msg, MSG_NOSIGNAL);
+    ssize_t n = wire::SendChunk(socket_.native_handle(), o.bytes.data() + o.sent, o.bytes.size() - o.sent,
+                                o.sent == 0 ? o.fd : -1);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN || errno == EWOULDBLOCK) {

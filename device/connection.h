@@ -19,13 +19,10 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/local/stream_protocol.hpp>
 
+#include "frame.h"
 #include "protocol.h"
 
-struct Frame {
-  proto::Kind kind;
-  const uint8_t* body;
-  uint32_t size;
-};
+using wire::Frame;
 
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
@@ -66,7 +63,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void WaitRead();
   void OnRead(std::size_t n);
-  void ParseFrames();
+  void HandleFrames();
   void Flush();
   void DropLater(const std::string& why);
   void Close();
@@ -77,8 +74,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool closed_ = false;
   bool waitingWrite_ = false;
   std::array<uint8_t, 16384> readBuffer_;
-  std::vector<uint8_t> in_;
-  std::size_t inStart_ = 0;
+  wire::FrameBuffer in_;
   std::deque<Outgoing> out_;
   std::size_t outBytes_ = 0;
   std::size_t maxUnsent_ = 8 * 1024 * 1024;

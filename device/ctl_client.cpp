@@ -1,6 +1,4 @@
 // `tavro-device ctl`: sends one command to a running device and prints its answer.
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,10 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "connect.h"
 #include "control_commands.h"
 #include "default_paths.h"
+#include "frame.h"
 #include "protocol.h"
-#include "socket_io.h"
 
 namespace {
 
@@ -52,11 +51,8 @@ int ControlMain(int argc, char** argv) {
   nlohmann::json words = nlohmann::json::array();
   for (; i < argc; ++i) words.push_back(argv[i]);
 
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::strncpy(addr.sun_path, socketPath.c_str(), sizeof addr.sun_path - 1);
-  if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+  int fd = ConnectToSocket(socketPath);
+  if (fd < 0) {
     std::cerr << "tavro-device ctl: no device is running on " << socketPath
               << " (start one with `tavro-device`, or name its socket with --socket)\n";
     return 1;
@@ -74,27 +70,17 @@ int ControlMain(int argc, char** argv) {
     return 1;
   }
   proto::ControlRequest request{proto::kVersion};
-  proto::FrameHeader header{static_cast<uint32_t>(sizeof request + body.size()),
-                            static_cast<uint16_t>(proto::Kind::ControlRequest), 0};
-  std::string frame(reinterpret_cast<const char*>(&header), sizeof header);
-  frame.append(reinterpret_cast<const char*>(&request), sizeof request);
-  frame += body;
-  if (!WriteWhole(fd, frame.data(), frame.size())) {
+  if (!wire::WriteMessage(fd, request, body)) {
     std::cerr << "tavro-device ctl: the device at " << socketPath << " closed the connection\n";
     return 1;
   }
-  std::vector<char> buffer;
-  for (;;) {
-    if (!ReadWhole(fd, &header, sizeof header) || header.size > proto::kMaxDeviceFrame) break;
-    buffer.resize(header.size);
-    if (!ReadWhole(fd, buffer.data(), buffer.size())) break;
-    auto kind = static_cast<proto::Kind>(header.kind);
-    if (kind == proto::Kind::ControlOutput) {
-      std::fwrite(buffer.data(), 1, buffer.size(), stdout);
-    } else if (kind == proto::Kind::ControlDone && buffer.size() >= sizeof(proto::ControlDone)) {
-      proto::ControlDone done;
-      std::memcpy(&done, buffer.data(), sizeof done);
-      std::string error(buffer.data() + sizeof done, buffer.size() - sizeof done);
+  wire::FrameReader reader(fd, proto::kMaxDeviceFrame);
+  wire::Frame frame{};
+  while (reader.Read(frame)) {
+    if (frame.kind == proto::Kind::ControlOutput) {
+      std::fwrite(frame.body, 1, frame.size, stdout);
+    } else if (proto::ControlDone done; frame.kind == proto::Kind::ControlDone && wire::ReadFixed(frame, done)) {
+      std::string_view error = frame.Bytes().substr(sizeof done);
       std::fflush(stdout);
       if (!error.empty()) std::cerr << "tavro-device ctl: " << error << "\n";
       ::close(fd);

@@ -15,6 +15,7 @@
 #include <iostream>
 
 #include "child_environment.h"
+#include "connect.h"
 #include "default_paths.h"
 #include "utf16.h"
 
@@ -39,14 +40,9 @@ bool OwnFolder(const fs::path& folder) {
 
 // Whether a live device answers on the socket.
 bool SocketAnswers(const std::string& path) {
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-  bool answers = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  ::close(fd);
-  return answers;
+  int fd = ConnectToSocket(path);
+  if (fd >= 0) ::close(fd);
+  return fd >= 0;
 }
 
 }  // namespace

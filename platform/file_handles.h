@@ -24,7 +24,4 @@ int FileHandleFd(HANDLE handle);
 // What GetLastError returns next on this thread.
 void SetLastErrorCode(DWORD code);
 
-// The platform's error code for a POSIX errno value.
-DWORD ErrorFromErrno(int err);
-
 #endif

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "errno_codes.h"
 #include "file_handles.h"
 
 namespace {
@@ -15,37 +16,6 @@ int g_slots[kMaxOpenFiles];
 constexpr uintptr_t kHandleBase = 0x7A560000;
 
 thread_local DWORD g_lastError = ERROR_SUCCESS;
-
-struct ErrnoMapping {
-  int err;
-  DWORD code;
-};
-
-constexpr ErrnoMapping kErrnoMappings[] = {
-    {ENOENT, ERROR_FILE_NOT_FOUND},
-    {ENOTDIR, ERROR_PATH_NOT_FOUND},
-    {ELOOP, ERROR_PATH_NOT_FOUND},
-    {ENAMETOOLONG, ERROR_INVALID_NAME},
-    {EACCES, ERROR_ACCESS_DENIED},
-    {EPERM, ERROR_ACCESS_DENIED},
-    {EROFS, ERROR_ACCESS_DENIED},
-    {EISDIR, ERROR_ACCESS_DENIED},
-    {ETXTBSY, ERROR_ACCESS_DENIED},
-    {EBUSY, ERROR_ACCESS_DENIED},
-    {ENOTEMPTY, ERROR_ACCESS_DENIED},
-    {EEXIST, ERROR_FILE_EXISTS},
-    {EBADF, ERROR_INVALID_HANDLE},
-    {EINVAL, ERROR_INVALID_PARAMETER},
-    {EFAULT, ERROR_INVALID_PARAMETER},
-    {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},
-    {EMFILE, ERROR_TOO_MANY_OPEN_FILES},
-    {ENFILE, ERROR_TOO_MANY_OPEN_FILES},
-    {ENOSPC, ERROR_DISK_FULL},
-    {EDQUOT, ERROR_DISK_FULL},
-    {EFBIG, ERROR_DISK_FULL},
-    {EXDEV, ERROR_NOT_SAME_DEVICE},
-    {EIO, ERROR_GEN_FAILURE},
-};
 
 // The slot a handle names, or -1 when it names none in use.
 int SlotOf(HANDLE handle) {
@@ -85,13 +55,6 @@ int FileHandleFd(HANDLE handle) {
 void SetLastErrorCode(DWORD code) { g_lastError = code; }
 
 DWORD GetLastError() { return g_lastError; }
-
-DWORD ErrorFromErrno(int err) {
-  for (const ErrnoMapping& m : kErrnoMappings) {
-    if (m.err == err) return m.code;
-  }
-  return ERROR_GEN_FAILURE;
-}
 
 // Reads until the count is reached or the file ends; a short count at the end of
 // the file is success, as on the platform.

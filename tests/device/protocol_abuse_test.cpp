@@ -10,14 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include "connect.h"
 #include "device_fixture.h"
+#include "frame.h"
 #include "protocol.h"
 
 namespace {
 
+// A frame's bytes; `size` other than the body's makes a header that lies.
 std::string Frame(uint16_t kind, const std::string& body, uint32_t size = UINT32_MAX) {
-  proto::FrameHeader h{size == UINT32_MAX ? static_cast<uint32_t>(body.size()) : size, kind, 0};
-  return std::string(reinterpret_cast<const char*>(&h), sizeof h) + body;
+  std::vector<uint8_t> bytes;
+  wire::AppendFrame(bytes, static_cast<proto::Kind>(kind), nullptr, 0, body);
+  if (size != UINT32_MAX) std::memcpy(bytes.data(), &size, sizeof size);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 std::string Hello() {
@@ -30,15 +35,7 @@ std::string Hello() {
 }
 
 // A raw connection to the device, speaking the protocol by hand; -1 if none.
-int ConnectRaw(const std::string& socketPath) {
-  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::strncpy(addr.sun_path, socketPath.c_str(), sizeof addr.sun_path - 1);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
-  ::close(fd);
-  return -1;
-}
+int ConnectRaw(const std::string& socketPath) { return ConnectToSocket(socketPath); }
 
 // Connects, sends `bytes`, and waits until the device closes the connection.
 bool DeviceHangsUpAfter(const std::string& socketPath, const std::string& bytes) {

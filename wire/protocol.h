@@ -19,10 +19,12 @@
 // Anything else (an unknown kind, a frame of the wrong size, a request while the
 // program should be waiting, a reply to a message it was not handed) is
 // misbehaviour: the device drops that connection and carries on.
-#ifndef TAVRO_DEVICE_PROTOCOL_H
-#define TAVRO_DEVICE_PROTOCOL_H
+#ifndef TAVRO_WIRE_PROTOCOL_H
+#define TAVRO_WIRE_PROTOCOL_H
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <type_traits>
 
 namespace proto {
@@ -40,48 +42,65 @@ struct FrameHeader {
 };
 static_assert(sizeof(FrameHeader) == 8);
 
-// X(name, number, direction): every message, one a line.
-//   P>D program to device, D>P device to program, C>D / D>C the control interface.
-#define TAVRO_MESSAGES(X)              \
-  X(Hello, 1, "P>D")                   \
-  X(Reply, 2, "D>P")                   \
-  X(FindWindow, 3, "P>D")              \
-  X(CreateWindow, 4, "P>D")            \
-  X(DestroyWindow, 5, "P>D")           \
-  X(SetWindowText, 6, "P>D")           \
-  X(GetWindowText, 7, "P>D")           \
-  X(ShowWindow, 8, "P>D")              \
-  X(IsWindowVisible, 9, "P>D")         \
-  X(MoveWindow, 10, "P>D")             \
-  X(EnableWindow, 11, "P>D")           \
-  X(GetDlgItem, 12, "P>D")             \
-  X(GetSystemMetrics, 13, "P>D")       \
-  X(PostMessage, 14, "P>D")            \
-  X(SendMessage, 15, "P>D")            \
-  X(GetMessage, 16, "P>D")             \
-  X(Deliver, 17, "D>P")                \
-  X(DeliverReply, 18, "P>D")           \
-  X(OpenFile, 19, "P>D")               \
-  X(MoveFile, 20, "P>D")               \
-  X(DeleteFile, 21, "P>D")             \
-  X(WindowInfo, 22, "P>D")             \
-  X(NotifyIcon, 23, "P>D")             \
-  X(TrackPopupMenu, 24, "P>D")         \
-  X(MessageBox, 25, "P>D")             \
-  X(ShellExecute, 26, "P>D")           \
-  X(BringWindowToTop, 27, "P>D")       \
-  X(SetActiveWindow, 28, "P>D")        \
-  X(GetActiveWindow, 29, "P>D")        \
-  X(SipInfo, 30, "P>D")                \
-  X(ControlRequest, 100, "C>D")        \
-  X(ControlOutput, 101, "D>C")         \
-  X(ControlDone, 102, "D>C")
+// X(name, number, from, answered by): every message, one a line.
+//   from: Open     a program's first frame (the device reads it before any other)
+//         Program  a program's request: the device has one handler for each, named
+//                  On<name>, and the build fails when one is missing
+//         Device   the device to a program or control client
+//         Control  a control client's command (tavro-device ctl)
+//   answered by: what the sender waits for before it goes on (None: nothing).
+#define TAVRO_MESSAGES(X)                                  \
+  X(Hello, 1, Open, Reply)                                 \
+  X(Reply, 2, Device, None)                                \
+  X(FindWindow, 3, Program, Reply)                         \
+  X(CreateWindow, 4, Program, Reply)                       \
+  X(DestroyWindow, 5, Program, Reply)                      \
+  X(SetWindowText, 6, Program, Reply)                      \
+  X(GetWindowText, 7, Program, Reply)                      \
+  X(ShowWindow, 8, Program, Reply)                         \
+  X(IsWindowVisible, 9, Program, Reply)                    \
+  X(MoveWindow, 10, Program, Reply)                        \
+  X(EnableWindow, 11, Program, Reply)                      \
+  X(GetDlgItem, 12, Program, Reply)                        \
+  X(GetSystemMetrics, 13, Program, Reply)                  \
+  X(PostMessage, 14, Program, Reply)                       \
+  X(SendMessage, 15, Program, ReplyOnceHandled)            \
+  X(GetMessage, 16, Program, Deliver)                      \
+  X(Deliver, 17, Device, DeliverReplyWhenSent)             \
+  X(DeliverReply, 18, Program, None)                       \
+  X(OpenFile, 19, Program, Reply)                          \
+  X(MoveFile, 20, Program, Reply)                          \
+  X(DeleteFile, 21, Program, Reply)                        \
+  X(WindowInfo, 22, Program, Reply)                        \
+  X(NotifyIcon, 23, Program, Reply)                        \
+  X(TrackPopupMenu, 24, Program, Reply)                    \
+  X(MessageBox, 25, Program, Reply)                        \
+  X(ShellExecute, 26, Program, Reply)                      \
+  X(BringWindowToTop, 27, Program, Reply)                  \
+  X(SetActiveWindow, 28, Program, Reply)                   \
+  X(GetActiveWindow, 29, Program, Reply)                   \
+  X(SipInfo, 30, Program, Reply)                           \
+  X(ControlRequest, 100, Control, ControlDone)             \
+  X(ControlOutput, 101, Device, None)                      \
+  X(ControlDone, 102, Device, None)
 
 enum class Kind : uint16_t {
-#define TAVRO_KIND(name, number, direction) name = number,
+#define TAVRO_KIND(name, number, from, answer) name = number,
   TAVRO_MESSAGES(TAVRO_KIND)
 #undef TAVRO_KIND
 };
+
+// No two messages share a number.
+constexpr bool MessageNumbersDiffer() {
+#define TAVRO_NUMBER(name, number, from, answer) number,
+  constexpr uint32_t numbers[] = {TAVRO_MESSAGES(TAVRO_NUMBER)};
+#undef TAVRO_NUMBER
+  for (std::size_t i = 0; i < std::size(numbers); ++i)
+    for (std::size_t j = i + 1; j < std::size(numbers); ++j)
+      if (numbers[i] == numbers[j]) return false;
+  return true;
+}
+static_assert(MessageNumbersDiffer(), "two messages of TAVRO_MESSAGES share a number");
 
 // Kinds of window, as CreateWindow names them and `state` shows them.
 enum class WindowKind : uint32_t {

@@ -1,5 +1,5 @@
 // Opening, renaming and deleting files by host path, with the platform's error
-// codes: CreateFileW by host path (host_files.cpp) and the device's files
+// codes: CreateFileW by host path (platform/host_files.cpp) and the device's files
 // (device/shell.cpp) both come here. The share mode is not enforced (the host has
 // no such locks).
 #include "host_file_ops.h"
@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "file_handles.h"
+#include "errno_codes.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // anew, and the null-terminated lists posix_spawn takes. The device, the tests and
 // the benchmarks start programs this way, so that an inherited TAVRO_DEVICE_SOCKET
 // never leads a program to another device.
-#ifndef TAVRO_DEVICE_CHILD_ENVIRONMENT_H
-#define TAVRO_DEVICE_CHILD_ENVIRONMENT_H
+#ifndef TAVRO_WIRE_CHILD_ENVIRONMENT_H
+#define TAVRO_WIRE_CHILD_ENVIRONMENT_H
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // Where a device lives unless told otherwise: its socket under the user's runtime
 // folder and its root under the user's data folder. Programs find the device the
 // same way when they are not started by it.
-#ifndef TAVRO_DEVICE_DEFAULT_PATHS_H
-#define TAVRO_DEVICE_DEFAULT_PATHS_H
+#ifndef TAVRO_WIRE_DEFAULT_PATHS_H
+#define TAVRO_WIRE_DEFAULT_PATHS_H
 
 #include <string>
 
