@@ -1,6 +1,5 @@
-// The commands of the control interface, as the device carries them out. A command
-// arrives as its words; it answers with output and one exit status, at once or,
-// for `wait`, once its condition holds.
+#include "control.h"
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -8,7 +7,6 @@
 #include <string_view>
 
 #include "control_commands.h"
-#include "controls.h"
 #include "device.h"
 #include "platform_defs.h"
 #include "utf16.h"
@@ -17,6 +15,7 @@ namespace {
 
 struct ControlCall {
   Device& device;
+  ControlInterface& control;
   std::shared_ptr<Connection> connection;
   std::vector<std::string> args;  // the words after the command's name
 
@@ -58,13 +57,13 @@ bool ParseNumber(const std::string& s, int64_t& value) {
 }
 
 // Reads a window number argument; fails the call when it names no window.
-Window* WindowArg(const ControlCall& c, const std::string& arg) {
+const Window* WindowArg(const ControlCall& c, const std::string& arg) {
   int64_t n = 0;
   if (!ParseNumber(arg, n)) {
     c.Fail("\"" + arg + "\" is not a window number (decimal or 0x hex, as `state` shows)");
     return nullptr;
   }
-  Window* w = c.device.windows.Find(static_cast<uint32_t>(n));
+  const Window* w = c.device.windows().Find(static_cast<uint32_t>(n));
   if (w == nullptr) c.Fail("there is no window " + arg + " (see `state` for the windows there are)");
   return w;
 }
@@ -75,29 +74,29 @@ void State(ControlCall& c) {
 }
 
 void Close(ControlCall& c) {
-  Window* w = WindowArg(c, c.args[0]);
+  const Window* w = WindowArg(c, c.args[0]);
   if (w == nullptr) return;
-  if (w->kind == proto::WindowKind::MessageBox) {
-    c.device.CloseBox(w->hwnd);
+  if (c.device.boxes().Find(w->hwnd) != nullptr) {
+    c.device.boxes().Close(w->hwnd);
     return c.Done(0);
   }
-  if (w->pid == 0 || !c.device.SendFromDevice(w->hwnd, WM_CLOSE, 0, 0, nullptr))
+  if (w->pid == 0 || !c.device.router().SendFromDevice(w->hwnd, WM_CLOSE, 0, 0, nullptr))
     return c.Fail("window " + c.args[0] + " has no program to close it");
   c.Done(0);
 }
 
 void Key(ControlCall& c) {
-  Window* w = WindowArg(c, c.args[0]);
+  const Window* w = WindowArg(c, c.args[0]);
   if (w == nullptr) return;
   const std::string& key = c.args[1];
   int vk = key == "esc" ? VK_ESCAPE : key == "enter" ? VK_RETURN : 0;
   if (vk == 0) return c.Fail("unknown key \"" + key + "\": use esc or enter");
-  if (w->kind == proto::WindowKind::MessageBox) {
-    if (vk == VK_ESCAPE) c.device.CloseBox(w->hwnd);
-    else c.device.AnswerBox(w->hwnd, Device::BoxButtons(w->boxType).front());
+  if (const BoxState* box = c.device.boxes().Find(w->hwnd)) {
+    if (vk == VK_ESCAPE) c.device.boxes().Close(w->hwnd);
+    else c.device.boxes().Answer(w->hwnd, MessageBoxes::Buttons(box->type).front());
     return c.Done(0);
   }
-  if (!c.device.Post(w->hwnd, WM_KEYDOWN, vk, 0, 0))
+  if (!c.device.router().Post(w->hwnd, WM_KEYDOWN, vk, 0, 0))
     return c.Fail("window " + c.args[0] + " has no program to take the key");
   c.Done(0);
 }
@@ -112,7 +111,7 @@ void TapCommand(ControlCall& c, bool doubleTap) {
   int64_t hwnd, uid;
   if (!NumberArg(c, c.args[0], hwnd, "a window number") || !NumberArg(c, c.args[1], uid, "an icon's uID"))
     return;
-  if (!c.device.Tap(static_cast<uint32_t>(hwnd), static_cast<uint32_t>(uid), doubleTap))
+  if (!c.device.taskbar().Tap(static_cast<uint32_t>(hwnd), static_cast<uint32_t>(uid), doubleTap))
     return c.Fail("there is no taskbar icon " + c.args[0] + " " + c.args[1] + " (see `state` for the icons)");
   c.Done(0);
 }
@@ -120,16 +119,16 @@ void Tap(ControlCall& c) { TapCommand(c, false); }
 void DoubleTap(ControlCall& c) { TapCommand(c, true); }
 
 void Menu(ControlCall& c) {
-  if (!c.device.menu) return c.Fail("no popup menu is open");
+  PopupMenus& menus = c.device.menus();
+  if (!menus.Current()) return c.Fail("no popup menu is open");
   if (c.args[0] == "dismiss") {
-    c.device.EndMenu(0);
+    menus.End(0);
     return c.Done(0);
   }
   int64_t id;
   if (!NumberArg(c, c.args[0], id, "a menu item's ID")) return;
-  for (const PopupMenu::Item& item : c.device.menu->items) {
-    if (item.id != id || (item.flags & (MF_SEPARATOR | MF_GRAYED))) continue;
-    c.device.EndMenu(id);
+  if (menus.CanPick(id)) {
+    menus.End(id);
     return c.Done(0);
   }
   c.Fail("the open menu has no item " + c.args[0] + " that can be picked (see `state`)");
@@ -137,10 +136,11 @@ void Menu(ControlCall& c) {
 
 // The control of a dialog that a person acts on; fails the call when there is none
 // or it takes no input.
-Window* ControlArg(const ControlCall& c, Window& dialog, const std::string& arg) {
+const Window* ControlArg(const ControlCall& c, const Window& dialog, const std::string& arg) {
   int64_t id;
   if (!NumberArg(c, arg, id, "a control ID")) return nullptr;
-  Window* control = c.device.windows.Find(c.device.windows.FindChild(dialog.hwnd, static_cast<int>(id)));
+  const WindowRegistry& windows = c.device.windows();
+  const Window* control = windows.Find(windows.FindChild(dialog.hwnd, static_cast<int>(id)));
   if (control == nullptr) {
     c.Fail("window " + c.args[0] + " has no control " + arg);
   } else if (!control->enabled || !control->visible || !dialog.enabled) {
@@ -151,35 +151,35 @@ Window* ControlArg(const ControlCall& c, Window& dialog, const std::string& arg)
 }
 
 void Notify(ControlCall& c, const Window& dialog, const Window& control, int code) {
-  c.device.Post(dialog.hwnd, WM_COMMAND, (static_cast<int64_t>(code) << 16) | (control.id & 0xFFFF), control.hwnd, 0);
+  c.device.router().Post(dialog.hwnd, WM_COMMAND, (static_cast<int64_t>(code) << 16) | (control.id & 0xFFFF), control.hwnd, 0);
 }
 
 void Button(ControlCall& c) {
-  Window* w = WindowArg(c, c.args[0]);
+  const Window* w = WindowArg(c, c.args[0]);
   if (w == nullptr) return;
-  if (w->kind == proto::WindowKind::MessageBox) {
+  if (const BoxState* box = c.device.boxes().Find(w->hwnd)) {
     int64_t id;
     if (!NumberArg(c, c.args[1], id, "a button ID")) return;
-    std::vector<int> buttons = Device::BoxButtons(w->boxType);
+    std::vector<int> buttons = MessageBoxes::Buttons(box->type);
     if (std::find(buttons.begin(), buttons.end(), id) == buttons.end())
       return c.Fail("message box " + c.args[0] + " has no button " + c.args[1]);
-    c.device.AnswerBox(w->hwnd, static_cast<int>(id));
+    c.device.boxes().Answer(w->hwnd, static_cast<int>(id));
     return c.Done(0);
   }
-  Window* control = ControlArg(c, *w, c.args[1]);
+  const Window* control = ControlArg(c, *w, c.args[1]);
   if (control == nullptr) return;
-  if (control->kind != proto::WindowKind::Button || std::string_view(ControlKindName(*control)) == "groupbox")
-    return c.Fail("control " + c.args[1] + " is no button");
-  if (IsAutoCheckBox(*control)) control->checked = control->checked == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+  if (!control->Kind().clicks) return c.Fail("control " + c.args[1] + " is no button");
+  c.device.windows().Click(control->hwnd);
   Notify(c, *w, *control, BN_CLICKED);
   c.Done(0);
 }
 
 // The control named by the call's first two words, when it is of `kind`.
-Window* ControlOfKind(const ControlCall& c, Window*& dialog, proto::WindowKind kind, const char* what) {
+const Window* ControlOfKind(const ControlCall& c, const Window*& dialog, proto::WindowKind kind,
+                            const char* what) {
   dialog = WindowArg(c, c.args[0]);
   if (dialog == nullptr) return nullptr;
-  Window* control = ControlArg(c, *dialog, c.args[1]);
+  const Window* control = ControlArg(c, *dialog, c.args[1]);
   if (control != nullptr && control->kind != kind) {
     c.Fail("control " + c.args[1] + " is no " + what);
     return nullptr;
@@ -188,39 +188,38 @@ Window* ControlOfKind(const ControlCall& c, Window*& dialog, proto::WindowKind k
 }
 
 void Type(ControlCall& c) {
-  Window* dialog;
-  Window* control = ControlOfKind(c, dialog, proto::WindowKind::Edit, "edit box");
+  const Window* dialog;
+  const Window* control = ControlOfKind(c, dialog, proto::WindowKind::Edit, "edit box");
   if (control == nullptr) return;
   if (control->style & ES_READONLY) return c.Fail("edit box " + c.args[1] + " is read-only");
-  control->text = ToUtf16(c.args[2]);
+  c.device.windows().Type(control->hwnd, ToUtf16(c.args[2]));
   Notify(c, *dialog, *control, EN_CHANGE);
   c.Done(0);
 }
 
 void Select(ControlCall& c) {
-  Window* dialog;
-  Window* control = ControlOfKind(c, dialog, proto::WindowKind::ListBox, "list box");
+  const Window* dialog;
+  const Window* control = ControlOfKind(c, dialog, proto::WindowKind::ListBox, "list box");
   if (control == nullptr) return;
   int64_t row;
   if (!NumberArg(c, c.args[2], row, "a row")) return;
-  auto rows = static_cast<int64_t>(control->items.size());
+  auto rows = static_cast<int64_t>(c.device.windows().Control(control->hwnd)->items.size());
   if (row < -1 || row >= rows) {
     std::string some = rows == 0 ? "no rows" : "rows 0 to " + std::to_string(rows - 1);
     return c.Fail("list box " + c.args[1] + " has " + some + "; -1 selects none");
   }
-  control->selected = static_cast<int>(row);
+  c.device.windows().Select(control->hwnd, static_cast<int>(row));
   if (control->style & LBS_NOTIFY) Notify(c, *dialog, *control, LBN_SELCHANGE);
-  c.device.Changed();
   c.Done(0);
 }
 
 void Sip(ControlCall& c) {
-  if (!c.device.inputPanel.present()) return c.Fail("this device has no input panel (it was started with --no-sip)");
+  InputPanel& panel = c.device.inputPanel();
+  if (!panel.present()) return c.Fail("this device has no input panel (it was started with --no-sip)");
   if (c.args[0] != "on" && c.args[0] != "off") return c.Fail(Usage("sip"));
-  if (c.device.inputPanel.flags() & SIPF_LOCKED)
+  if (panel.flags() & SIPF_LOCKED)
     return c.Fail("the input panel is locked: a program set SIPF_LOCKED, and only a program can clear it");
-  c.device.inputPanel.Switch(c.args[0] == "on");
-  c.device.Changed();
+  panel.Switch(c.args[0] == "on");
   c.Done(0);
 }
 
@@ -229,15 +228,15 @@ void Open(ControlCall& c) {
   for (std::size_t i = 1; i < c.args.size(); ++i) cmdline += (i > 1 ? " " : "") + c.args[i];
   Shell::Launch launch;
   std::string error;
-  if (!c.device.shell.ResolveOpen(ToUtf16(c.args[0]), ToUtf16(cmdline), launch, error))
+  if (!c.device.shell().ResolveOpen(ToUtf16(c.args[0]), ToUtf16(cmdline), launch, error))
     return c.Fail(error);
-  int pid = c.device.Spawn(launch.hostPath, launch.devicePath, launch.cmdline, error);
+  int pid = c.device.Start(launch, error);
   if (pid == 0) return c.Fail(error);
   c.Output(std::to_string(pid) + "\n");
   c.Done(0);
 }
 
-bool MessageArgs(const ControlCall& c, Window*& w, int64_t (&n)[3]) {
+bool MessageArgs(const ControlCall& c, const Window*& w, int64_t (&n)[3]) {
   w = WindowArg(c, c.args[0]);
   if (w == nullptr) return false;
   for (int i = 0; i < 3; ++i) {
@@ -254,18 +253,18 @@ bool MessageArgs(const ControlCall& c, Window*& w, int64_t (&n)[3]) {
 }
 
 void Send(ControlCall& c) {
-  Window* w;
+  const Window* w;
   int64_t n[3];
   if (!MessageArgs(c, w, n)) return;
   uint32_t message = static_cast<uint32_t>(n[0]);
   if (DeviceAnswers(*w, message)) {
     std::u16string out;
-    int64_t result = c.device.AnswerDeviceWindow(*w, message, n[1], n[2], u"", 0, out);
+    int64_t result = c.device.AnswerInDevice(w->hwnd, message, n[1], u"", 0, out);
     c.Output(std::to_string(result) + "\n");
     return c.Done(0);
   }
   ControlCall call = c;
-  if (!c.device.SendFromDevice(w->hwnd, message, n[1], n[2], [call](int64_t result) {
+  if (!c.device.router().SendFromDevice(w->hwnd, message, n[1], n[2], [call](int64_t result) {
         call.Output(std::to_string(result) + "\n");
         call.Done(0);
       }))
@@ -273,10 +272,10 @@ void Send(ControlCall& c) {
 }
 
 void Post(ControlCall& c) {
-  Window* w;
+  const Window* w;
   int64_t n[3];
   if (!MessageArgs(c, w, n)) return;
-  if (!c.device.Post(w->hwnd, static_cast<uint32_t>(n[0]), n[1], n[2], 0))
+  if (!c.device.router().Post(w->hwnd, static_cast<uint32_t>(n[0]), n[1], n[2], 0))
     return c.Fail("window " + c.args[0] + " has no program to take the message");
   c.Done(0);
 }
@@ -288,7 +287,7 @@ void JournalCommand(ControlCall& c) {
       return c.Fail(Usage("journal"));
   }
   std::string out;
-  c.device.journal.ForEachSince(static_cast<uint64_t>(std::max<int64_t>(since, 0)),
+  c.device.journal().ForEachSince(static_cast<uint64_t>(std::max<int64_t>(since, 0)),
                                 [&](const JournalEntry& e) {
                                   out += Journal::ToJson(e).dump();
                                   out += '\n';
@@ -326,41 +325,42 @@ void WaitCommand(ControlCall& c) {
   if (what == "idle" && words.size() == 1) {
     ready = [&d] { return d.Idle(); };
   } else if (what == "menu" && words.size() == 1) {
-    ready = [&d] { return d.menu.has_value(); };
+    ready = [&d] { return d.menus().Current().has_value(); };
   } else if ((what == "window" || what == "gone") && words.size() == 2) {
     std::u16string text = ToUtf16(words[1]);
     bool present = what == "window";
-    ready = [&d, text, present] { return (d.windows.FindTopLevel(text) != 0) == present; };
+    ready = [&d, text, present] { return (d.windows().FindTopLevel(text) != 0) == present; };
   } else if (what == "exit" && words.size() == 2) {
     int64_t pid = 0;
     if (!ParseNumber(words[1], pid)) return c.Fail("wait exit takes a process id");
-    ready = [&d, pid] { return d.ExitCode(static_cast<int>(pid)).has_value(); };
+    ready = [&d, pid] { return d.processes().ExitCode(static_cast<int>(pid)).has_value(); };
     finish = [c, &d, pid] {
-      c.Output(std::to_string(d.ExitCode(static_cast<int>(pid)).value_or(0)) + "\n");
+      c.Output(std::to_string(d.processes().ExitCode(static_cast<int>(pid)).value_or(0)) + "\n");
       c.Done(0);
     };
   } else {
     return c.Fail(Usage("wait"));
   }
   if (ready()) return finish();
-  auto wait = std::make_shared<Device::PendingWait>();
+  auto wait = std::make_shared<ControlInterface::PendingWait>();
   wait->connection = c.connection;
   wait->ready = ready;
   wait->finish = finish;
-  wait->timer = std::make_shared<boost::asio::steady_timer>(d.io);
+  wait->timer = std::make_shared<boost::asio::steady_timer>(d.io());
   wait->timer->expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::chrono::duration<double>(seconds)));
   std::string description = "wait";
   std::string shownSeconds = c.args[0] == "--timeout" ? c.args[1] : "10";
   for (const std::string& w : words) description += " " + w;
-  std::weak_ptr<Device::PendingWait> weak = wait;
-  wait->timer->async_wait([&d, weak, c, description, shownSeconds](const boost::system::error_code& ec) {
+  std::weak_ptr<ControlInterface::PendingWait> weak = wait;
+  ControlInterface& control = c.control;
+  wait->timer->async_wait([&control, weak, c, description, shownSeconds](const boost::system::error_code& ec) {
     auto w = weak.lock();
     if (ec || !w) return;
-    std::erase(d.pendingWaits, w);
+    control.DropWait(w);
     c.Fail("timed out after " + shownSeconds + " s: " + description);
   });
-  d.pendingWaits.push_back(wait);
+  control.AddWait(wait);
 }
 
 using ControlHandler = void (*)(ControlCall&);
@@ -386,13 +386,13 @@ static_assert(HandlersFollowTheCommands(), "each ctl command has its handler, in
 
 }  // namespace
 
-void Device::OnControlFrame(Connection& connection, const Frame& frame) {
+void ControlInterface::OnFrame(Connection& connection, const Frame& frame) {
   auto self = connection.shared_from_this();
-  ControlCall call{*this, self, {}};
-  if (frame.kind != proto::Kind::ControlRequest || frame.size < sizeof(proto::ControlRequest))
+  ControlCall call{device_, *this, self, {}};
+  proto::ControlRequest request;
+  if (frame.kind != proto::Kind::ControlRequest || !wire::ReadFixed(frame, request))
     return connection.Drop("malformed control request");
-  std::string_view text(reinterpret_cast<const char*>(frame.body) + sizeof(proto::ControlRequest),
-                        frame.size - sizeof(proto::ControlRequest));
+  std::string_view text = frame.Bytes().substr(sizeof request);
   nlohmann::json words = nlohmann::json::parse(text, nullptr, false);
   if (!words.is_array() || words.empty() ||
       !std::all_of(words.begin(), words.end(), [](const auto& w) { return w.is_string(); }))
@@ -408,20 +408,24 @@ void Device::OnControlFrame(Connection& connection, const Frame& frame) {
   kHandlers[row - std::begin(kControlCommands)].handler(call);
 }
 
-void Device::CheckWaits() {
-  if (checkingWaits_) return;
-  checkingWaits_ = true;
-  for (std::size_t i = 0; i < pendingWaits.size();) {
-    std::shared_ptr<PendingWait> w = pendingWaits[i];
+void ControlInterface::Settled() {
+  if (checking_) return;
+  checking_ = true;
+  for (std::size_t i = 0; i < waits_.size();) {
+    std::shared_ptr<PendingWait> w = waits_[i];
     if (w->connection->closed()) {
-      pendingWaits.erase(pendingWaits.begin() + static_cast<std::ptrdiff_t>(i));
+      waits_.erase(waits_.begin() + static_cast<std::ptrdiff_t>(i));
     } else if (w->ready()) {
-      pendingWaits.erase(pendingWaits.begin() + static_cast<std::ptrdiff_t>(i));
+      waits_.erase(waits_.begin() + static_cast<std::ptrdiff_t>(i));
       w->timer->cancel();
       w->finish();
     } else {
       ++i;
     }
   }
-  checkingWaits_ = false;
+  checking_ = false;
+}
+
+void ControlInterface::Forget(const Connection& connection) {
+  std::erase_if(waits_, [&](const auto& w) { return w->connection.get() == &connection; });
 }

@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -14,9 +12,10 @@
 #include <filesystem>
 #include <iostream>
 
-#include "child_environment.h"
 #include "connect.h"
 #include "default_paths.h"
+#include "platform_defs.h"
+#include "program_calls.h"
 #include "utf16.h"
 
 namespace fs = std::filesystem;
@@ -48,9 +47,22 @@ bool SocketAnswers(const std::string& path) {
 }  // namespace
 
 Device::Device(DeviceOptions o)
-    : options(std::move(o)), stopSignals_(io, SIGINT, SIGTERM), childSignal_(io, SIGCHLD) {
-  shell.SetRoot(options.rootPath);
-  inputPanel.Setup(options.sip, options.screenWidth, options.screenHeight, kTaskbarHeight);
+    : options_(std::move(o)),
+      menus_(router_, journal_, options_.screenWidth, options_.screenHeight),
+      taskbar_(windows_, router_, journal_, menus_, steps_),
+      boxes_(windows_, router_, journal_, options_.screenWidth, options_.screenHeight - kTaskbarHeight),
+      stopSignals_(io_, SIGINT, SIGTERM),
+      childSignal_(io_, SIGCHLD) {
+  shell_.SetRoot(options_.rootPath);
+  inputPanel_.Setup(options_.sip, options_.screenWidth, options_.screenHeight, kTaskbarHeight);
+  // What each part keeps for a window goes with it, in this order: its icons, a
+  // menu it owns, the messages waiting for it, its box.
+  windows_.OnDestroyed([this](uint32_t hwnd) {
+    taskbar_.WindowGone(hwnd);
+    menus_.WindowGone(hwnd);
+    router_.WindowGone(hwnd);
+    boxes_.WindowGone(hwnd);
+  });
 }
 
 Device::~Device() = default;
@@ -60,33 +72,36 @@ int Device::Run() {
   std::error_code ec;
   // The socket first: a device refused because another one runs on it must leave
   // that one's root alone.
-  if (!OpenSocket(error) || !shell.Prepare(ProgramDir(), error)) {
+  if (!OpenSocket(error) || !shell_.Prepare(ProgramDir(), error)) {
     std::cerr << "tavro-device: " << error << "\n";
-    if (acceptor_) fs::remove(options.socketPath, ec);
+    if (acceptor_) fs::remove(options_.socketPath, ec);
     return 1;
   }
   WatchSignals();
   Accept();
-  std::cout << "tavro-device: socket " << options.socketPath << ", root " << options.rootPath << "\n";
+  std::cout << "tavro-device: socket " << options_.socketPath << ", root " << options_.rootPath << "\n";
   PrintHowToDrive();
-  if (options.autostart) {
-    std::vector<std::string> problems;
-    for (const Shell::Launch& l : shell.StartupPrograms(problems)) {
-      std::string spawnError;
-      if (Spawn(l.hostPath, l.devicePath, l.cmdline, spawnError) == 0) problems.push_back(spawnError);
-    }
-    for (const std::string& p : problems) std::cerr << "tavro-device: startup: " << p << "\n";
-  }
-  io.run();
-  EndPrograms();
-  fs::remove(options.socketPath, ec);
+  if (options_.autostart) StartStartupPrograms();
+  Settle();
+  io_.run();
+  processes_.EndAll();
+  fs::remove(options_.socketPath, ec);
   return 0;
+}
+
+void Device::StartStartupPrograms() {
+  std::vector<std::string> problems;
+  for (const Shell::Launch& l : shell_.StartupPrograms(problems)) {
+    std::string spawnError;
+    if (Start(l, spawnError) == 0) problems.push_back(spawnError);
+  }
+  for (const std::string& p : problems) std::cerr << "tavro-device: startup: " << p << "\n";
 }
 
 // How to reach the device that now listens, with the ctl of this build.
 void Device::PrintHowToDrive() const {
   std::string ctl = ProgramDir() + "/tavro-device ctl";
-  if (options.socketPath != DefaultSocketPath()) ctl += " --socket '" + options.socketPath + "'";
+  if (options_.socketPath != DefaultSocketPath()) ctl += " --socket '" + options_.socketPath + "'";
   std::cout << "Drive it from another terminal with\n"
             << "  " << ctl << " COMMAND\n"
             << "where COMMAND is for example state (the screen as JSON), open '\\windows\\calc.exe',\n"
@@ -95,7 +110,7 @@ void Device::PrintHowToDrive() const {
 }
 
 bool Device::OpenSocket(std::string& error) {
-  const std::string& path = options.socketPath;
+  const std::string& path = options_.socketPath;
   if (path.size() >= sizeof(sockaddr_un{}.sun_path)) {
     error = "the socket path " + path + " is too long; give a shorter one with --socket";
     return false;
@@ -126,7 +141,7 @@ bool Device::OpenSocket(std::string& error) {
     fs::remove(path, ec);  // left behind by a device that died
   }
   boost::system::error_code bec;
-  acceptor_.emplace(io);
+  acceptor_.emplace(io_);
   acceptor_->open(stream_protocol(), bec);
   if (!bec) ::fcntl(acceptor_->native_handle(), F_SETFD, FD_CLOEXEC);  // not for the programs it starts
   if (!bec) acceptor_->bind(stream_protocol::endpoint(path), bec);
@@ -145,7 +160,7 @@ void Device::Stop() {
   stopping_ = true;
   boost::system::error_code ec;
   if (acceptor_) acceptor_->close(ec);
-  io.stop();
+  io_.stop();
 }
 
 void Device::WatchSignals() {
@@ -155,6 +170,7 @@ void Device::WatchSignals() {
   childSignal_.async_wait([this](const boost::system::error_code& ec, int) {
     if (ec) return;
     ReapChildren();
+    Settle();
     WatchSignals();
   });
 }
@@ -164,39 +180,8 @@ void Device::ReapChildren() {
     int status = 0;
     pid_t pid = ::waitpid(-1, &status, WNOHANG);
     if (pid <= 0) return;
-    OnChildExit(pid, status);
+    processes_.Exited(pid, status);
   }
-}
-
-void Device::OnChildExit(int pid, int status) {
-  Process* p = FindProcess(pid);
-  if (p == nullptr) return;
-  int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  Record(pid, "exit", {{"program", JournalValue::Text(p->program)}}, JournalValue::Int(code));
-  exits.push_back({pid, code});
-  if (exits.size() > kExitsKept) exits.pop_front();
-  p->running = false;
-  if (p->connection == nullptr) processes.erase(pid);
-  Changed();
-}
-
-// Ends the programs still running: asks them to stop, then makes sure they did.
-void Device::EndPrograms() {
-  for (auto& [pid, p] : processes)
-    if (p.spawned && p.running) ::kill(pid, SIGTERM);
-  for (int round = 0; round < 50; ++round) {
-    bool left = false;
-    for (auto& [pid, p] : processes) {
-      if (!p.spawned || !p.running) continue;
-      int status;
-      if (::waitpid(pid, &status, WNOHANG) == pid) p.running = false;
-      else left = true;
-    }
-    if (!left) return;
-    ::usleep(10000);
-  }
-  for (auto& [pid, p] : processes)
-    if (p.spawned && p.running && ::kill(pid, SIGKILL) == 0) ::waitpid(pid, nullptr, 0);
 }
 
 void Device::Accept() {
@@ -214,172 +199,94 @@ void Device::Accept() {
 void Device::OnAccepted(stream_protocol::socket socket) {
   auto c = std::make_shared<Connection>(std::move(socket), nextConnection_++);
   connections_[c->id()] = c;
-  c->Start([this](Connection& conn, const Frame& f) { OnFirstFrame(conn, f); },
-           [this](Connection& conn, const std::string& why) { OnConnectionClosed(conn, why); });
+  c->Start(
+      [this](Connection& conn, const Frame& f) {
+        OnFrame(conn, f);
+        Settle();
+      },
+      [this](Connection& conn, const std::string& why) {
+        OnConnectionClosed(conn, why);
+        Settle();
+      });
 }
 
 // The first frame says who connected: a program (Hello) or the control interface.
-void Device::OnFirstFrame(Connection& c, const Frame& f) {
-  if (isControl_.count(c.id())) return OnControlFrame(c, f);
-  if (ProcessOf(c) != nullptr) return OnProgramFrame(c, f);
+void Device::OnFrame(Connection& c, const Frame& f) {
+  if (controlClients_.count(c.id())) return control_.OnFrame(c, f);
+  if (auto program = programOf_.find(c.id()); program != programOf_.end())
+    return OnProgramFrame(*this, c, program->second, f);
   if (f.kind == proto::Kind::ControlRequest) {
-    isControl_.insert(c.id());
+    controlClients_.insert(c.id());
     c.SetMaxUnsent(1024u * 1024 * 1024);
-    return OnControlFrame(c, f);
+    return control_.OnFrame(c, f);
   }
-  if (f.kind != proto::Kind::Hello || f.size < sizeof(proto::Hello))
-    return c.Drop("did not open with Hello");
+  OnHello(c, f);
+}
+
+void Device::OnHello(Connection& c, const Frame& f) {
   proto::Hello hello;
-  std::memcpy(&hello, f.body, sizeof hello);
+  if (f.kind != proto::Kind::Hello || !wire::ReadFixed(f, hello)) return c.Drop("did not open with Hello");
   if (hello.version != proto::kVersion)
     return c.Drop("speaks protocol version " + std::to_string(hello.version) + ", not " +
                   std::to_string(proto::kVersion));
-  std::size_t tailSize = f.size - sizeof hello;
-  if (tailSize % 2 != 0) return c.Drop("malformed Hello");
-  std::u16string tail(tailSize / 2, u'\0');
-  if (tailSize) std::memcpy(tail.data(), f.body + sizeof hello, tailSize);
+  std::string_view tailBytes = f.Bytes().substr(sizeof hello);
+  if (tailBytes.size() % 2 != 0) return c.Drop("malformed Hello");
+  std::u16string tail(tailBytes.size() / 2, u'\0');
+  if (!tailBytes.empty()) std::memcpy(tail.data(), tailBytes.data(), tailBytes.size());
   int pid = c.peerPid();
-  Process& p = processes[pid];
-  if (p.connection != nullptr) return c.Drop("process " + std::to_string(pid) + " is connected already");
-  if (p.pid == 0) {  // started outside the device
-    std::size_t nul = tail.find(u'\0');
-    p.pid = pid;
-    p.program = ToUtf8(tail.substr(0, nul));
-    p.cmdline = nul == std::u16string::npos ? u"" : tail.substr(nul + 1);
-  }
-  p.connection = connections_[c.id()];
-  Record(pid, "connect", {{"program", JournalValue::Text(p.program)}, {"cmdline", JournalValue::Text(p.cmdline)}},
-         {});
-  proto::Reply r{1, 0, 0};
-  c.Send(r);
-  Changed();
+  std::size_t nul = tail.find(u'\0');
+  std::u16string cmdline = nul == std::u16string::npos ? u"" : tail.substr(nul + 1);
+  if (!processes_.Connected(pid, ToUtf8(tail.substr(0, nul)), cmdline))
+    return c.Drop("process " + std::to_string(pid) + " is connected already");
+  programOf_[c.id()] = pid;
+  router_.Attach(pid, connections_[c.id()]);
+  c.Send(proto::Reply{1, 0, 0});
 }
 
 void Device::OnConnectionClosed(Connection& c, const std::string& why) {
   auto keep = connections_[c.id()];
   connections_.erase(c.id());
-  if (isControl_.erase(c.id())) {
-    std::erase_if(pendingWaits, [&](const auto& w) { return w->connection.get() == &c; });
-    return;
-  }
-  Process* p = ProcessOf(c);
-  if (p == nullptr) {
+  if (controlClients_.erase(c.id())) return control_.Forget(c);
+  auto program = programOf_.find(c.id());
+  if (program == programOf_.end()) {
     if (!why.empty()) std::cerr << "tavro-device: dropped a connection: " << why << "\n";
     return;
   }
-  int pid = p->pid;
-  if (!why.empty())
-    std::cerr << "tavro-device: dropped program " << pid << " (" << p->program << "): " << why << "\n";
-  p->connection = nullptr;
-  // Its windows go; whoever waits on it is released with 0.
-  for (uint32_t hwnd : windows.OwnedBy(pid)) DestroyWindowTree(hwnd);
-  p = FindProcess(pid);
-  std::vector<uint32_t> owed;
-  for (const QueuedMessage& m : p->sent) owed.push_back(m.token);
-  for (const Wait& w : p->waits) {
-    if (w.kind == Wait::Kind::Handle) owed.push_back(w.token);
-    if (w.kind == Wait::Kind::Send) heldAnswers.erase(w.token);
+  int pid = program->second;
+  programOf_.erase(program);
+  if (!why.empty()) {
+    const Process* p = processes_.Find(pid);
+    std::cerr << "tavro-device: dropped program " << pid << " (" << (p ? p->program : "") << "): " << why << "\n";
   }
-  p->sent.clear();
-  p->posted.clear();
-  p->waits.clear();
-  // Its own sends in flight find no one waiting when they complete.
-  for (uint32_t token : owed) CompleteSend(token, 0);
-  Record(pid, "disconnect", {{"program", JournalValue::Text(p->program)}}, {});
-  if (!p->spawned || !p->running) processes.erase(pid);
-  Changed();
+  // Nothing reaches it any more; its windows go, and whoever waits on it is
+  // released with 0.
+  router_.Close(pid);
+  for (uint32_t hwnd : windows_.OwnedBy(pid)) windows_.Destroy(hwnd);
+  router_.Release(pid);
+  processes_.Disconnected(pid);
 }
 
-std::optional<int> Device::ExitCode(int pid) const {
-  for (auto it = exits.rbegin(); it != exits.rend(); ++it)
-    if (it->first == pid) return it->second;
-  return std::nullopt;
+int Device::Start(const Shell::Launch& launch, std::string& error) {
+  return processes_.Spawn(launch.hostPath, launch.devicePath, launch.cmdline,
+                          {std::string(kSocketVariable) + "=" + options_.socketPath,
+                           std::string(kRootVariable) + "=" + options_.rootPath},
+                          error);
 }
 
-Process* Device::FindProcess(int pid) {
-  auto it = processes.find(pid);
-  return it == processes.end() ? nullptr : &it->second;
-}
-
-Process* Device::ProcessOf(const Connection& c) {
-  auto it = processes.find(c.peerPid());
-  if (it == processes.end() || it->second.connection.get() != &c) return nullptr;
-  return &it->second;
-}
-
-int Device::Spawn(const std::string& hostPath, const std::string& devicePath,
-                  const std::u16string& cmdline, std::string& error) {
-  std::vector<std::string> env = ChildEnvironment({std::string(kSocketVariable) + "=" + options.socketPath,
-                                                   std::string(kRootVariable) + "=" + options.rootPath});
-  std::vector<char*> envp = NullTerminated(env);
-  // The command line goes as one argument, so the program sees it whole.
-  std::string program = hostPath;
-  std::string line = ToUtf8(cmdline);
-  std::vector<char*> argv{program.data()};
-  if (!line.empty()) argv.push_back(line.data());
-  argv.push_back(nullptr);
-  // The device ignores SIGPIPE; its programs start with the default.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t pipe;
-  sigemptyset(&pipe);
-  sigaddset(&pipe, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &pipe);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  pid_t pid = 0;
-  int64_t started = journal.Now();  // the start's time is before the program runs
-  int rc = ::posix_spawn(&pid, hostPath.c_str(), nullptr, &attributes, argv.data(), envp.data());
-  posix_spawnattr_destroy(&attributes);
-  if (rc != 0) {
-    error = "cannot start " + devicePath + ": " + std::strerror(rc);
+int64_t Device::AnswerInDevice(uint32_t hwnd, uint32_t message, int64_t wParam, const std::u16string& textIn,
+                               uint32_t textMax, std::u16string& textOut) {
+  if (boxes_.Find(hwnd) != nullptr && message == WM_CLOSE) {
+    boxes_.Close(hwnd);
     return 0;
   }
-  Process& p = processes[pid];
-  p.pid = pid;
-  p.program = devicePath;
-  p.cmdline = cmdline;
-  p.spawned = true;
-  JournalEntry entry;
-  entry.pid = pid;
-  entry.call = "start";
-  entry.time = started;
-  entry.args = {{"program", JournalValue::Text(devicePath)}, {"cmdline", JournalValue::Text(cmdline)}};
-  entry.result = JournalValue::Int(pid);
-  journal.Add(std::move(entry));
-  Changed();
-  return pid;
+  return windows_.Answer(hwnd, message, wParam, textIn, textMax, textOut);
 }
 
-uint64_t Device::Record(int pid, const char* call,
-                        std::vector<std::pair<const char*, JournalValue>> args, JournalValue result) {
-  JournalEntry e;
-  e.pid = pid;
-  e.call = call;
-  e.args = std::move(args);
-  e.result = std::move(result);
-  return journal.Add(std::move(e));
+bool Device::Idle() const {
+  return steps_.empty() && !processes_.AnyStarting() && router_.Settled();
 }
 
-void Device::Changed() {
-  if (!deferred.empty() && !runningDeferred_) {
-    runningDeferred_ = true;
-    // A step may change things and so come back here; it sees the list as it is.
-    for (std::size_t i = 0; i < deferred.size();) {
-      std::function<bool()> step = deferred[i];
-      if (step()) deferred.erase(deferred.begin() + static_cast<std::ptrdiff_t>(i));
-      else ++i;
-    }
-    runningDeferred_ = false;
-  }
-  if (!pendingWaits.empty()) CheckWaits();
-}
-
-void Device::Defer(std::function<bool()> step) {
-  deferred.push_back(std::move(step));
-  Changed();
-}
-
-bool Device::Waiting(const Process& p) {
-  return p.connection != nullptr && p.sent.empty() && p.posted.empty() && p.waits.size() == 1 &&
-         p.waits.back().kind == Wait::Kind::Get;
+void Device::Settle() {
+  steps_.Run();
+  control_.Settled();
 }

@@ -14,6 +14,16 @@ uint64_t Journal::Add(JournalEntry entry) {
   return entries_.back().seq;
 }
 
+uint64_t Journal::Record(int pid, const char* call, std::vector<std::pair<const char*, JournalValue>> args,
+                         JournalValue result) {
+  JournalEntry e;
+  e.pid = pid;
+  e.call = call;
+  e.args = std::move(args);
+  e.result = std::move(result);
+  return Add(std::move(e));
+}
+
 int64_t Journal::Now() const {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_)
       .count();

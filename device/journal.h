@@ -1,6 +1,10 @@
 // The journal: every call that reaches the device and every message it hands to a
 // window, in order and numbered. It keeps the newest entries up to a bound, so a
-// device that runs for weeks does not grow.
+// device that runs for weeks does not grow. It is a record only: nothing reads it
+// to decide what a program gets.
+//
+// Owns: the entries. Changed by: Add / Record, and SetResult for a call whose
+// result comes later (a box, a menu, a sent message's delivery).
 #ifndef TAVRO_DEVICE_JOURNAL_H
 #define TAVRO_DEVICE_JOURNAL_H
 
@@ -42,6 +46,8 @@ class Journal {
 
   // Records an entry and returns its number.
   uint64_t Add(JournalEntry entry);
+  uint64_t Record(int pid, const char* call, std::vector<std::pair<const char*, JournalValue>> args,
+                  JournalValue result);
   // Sets the result of an entry recorded earlier, if it is still kept.
   void SetResult(uint64_t seq, JournalValue result);
   // Every kept entry with a number above `since`, oldest first.

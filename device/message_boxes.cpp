@@ -1,9 +1,7 @@
-// Message boxes: top-level windows of the device's own drawing whose text is their
-// caption. The program that opened one waits in a nested loop until it is answered.
+#include "message_boxes.h"
+
 #include <algorithm>
 
-#include "controls.h"
-#include "device.h"
 #include "platform_defs.h"
 
 namespace {
@@ -45,56 +43,45 @@ Rect BoxRect(const std::u16string& caption, const std::u16string& text, std::siz
 
 }  // namespace
 
-std::vector<int> Device::BoxButtons(uint32_t type) {
+std::vector<int> MessageBoxes::Buttons(uint32_t type) {
   for (const BoxType& t : kBoxTypes)
     if (t.type == (type & MB_TYPEMASK)) return t.buttons;
   return {IDOK};
 }
 
-uint32_t Device::OpenMessageBox(int pid, uint32_t /*owner*/, uint32_t type, std::u16string caption,
-                                std::u16string text, uint64_t journalSeq) {
+uint32_t MessageBoxes::Open(int pid, uint32_t type, std::u16string caption, std::u16string text,
+                            uint64_t journalSeq) {
   Window w;
   w.pid = pid;
   w.kind = proto::WindowKind::MessageBox;
   w.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
-  w.rect = BoxRect(caption, text, BoxButtons(type).size(), options.screenWidth,
-                   options.screenHeight - kTaskbarHeight);
+  w.rect = BoxRect(caption, text, Buttons(type).size(), screenWidth_, workHeight_);
   w.text = std::move(caption);
-  w.body = std::move(text);
-  w.boxType = type;
   w.visible = true;
-  w.journalSeq = journalSeq;
-  uint32_t hwnd = windows.Create(std::move(w)).hwnd;
-  windows.active = hwnd;
-  Changed();
+  uint32_t hwnd = windows_.Create(std::move(w), true).hwnd;
+  boxes_[hwnd] = {type, std::move(text), journalSeq};
   return hwnd;
 }
 
-void Device::AnswerBox(uint32_t box, int answer) {
-  Window* w = windows.Find(box);
-  if (w == nullptr || w->kind != proto::WindowKind::MessageBox) return;
+const BoxState* MessageBoxes::Find(uint32_t hwnd) const {
+  auto it = boxes_.find(hwnd);
+  return it == boxes_.end() ? nullptr : &it->second;
+}
+
+void MessageBoxes::Answer(uint32_t box, int answer) {
+  const BoxState* b = Find(box);
+  const Window* w = windows_.Find(box);
+  if (b == nullptr || w == nullptr) return;
   int pid = w->pid;
-  journal.SetResult(w->journalSeq, JournalValue::Int(answer));
-  DestroyWindowTree(box);
-  PostToProcess(pid, box, proto::kDoneMessage, answer, 0);
-  Changed();
+  journal_.SetResult(b->journalSeq, JournalValue::Int(answer));
+  windows_.Destroy(box);
+  router_.PostToProgram(pid, box, proto::kDoneMessage, answer, 0);
 }
 
-void Device::CloseBox(uint32_t box) {
-  Window* w = windows.Find(box);
-  if (w == nullptr) return;
-  std::vector<int> buttons = BoxButtons(w->boxType);
-  if (std::find(buttons.begin(), buttons.end(), IDCANCEL) != buttons.end()) return AnswerBox(box, IDCANCEL);
-  if (buttons.size() == 1 && buttons[0] == IDOK) return AnswerBox(box, IDOK);
-}
-
-int64_t Device::AnswerDeviceWindow(Window& w, uint32_t message, int64_t wParam, int64_t lParam,
-                                   const std::u16string& textIn, uint32_t textMax, std::u16string& textOut) {
-  if (w.kind == proto::WindowKind::MessageBox && message == WM_CLOSE) {
-    CloseBox(w.hwnd);
-    return 0;
-  }
-  int64_t result = AnswerMessage(w, message, wParam, lParam, textIn, textMax, textOut);
-  Changed();
-  return result;
+void MessageBoxes::Close(uint32_t box) {
+  const BoxState* b = Find(box);
+  if (b == nullptr) return;
+  std::vector<int> buttons = Buttons(b->type);
+  if (std::find(buttons.begin(), buttons.end(), IDCANCEL) != buttons.end()) return Answer(box, IDCANCEL);
+  if (buttons.size() == 1 && buttons[0] == IDOK) return Answer(box, IDOK);
 }

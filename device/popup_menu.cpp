@@ -1,8 +1,7 @@
-// The popup menu: sized from its items, moved back onto the screen where it would
-// leave it, and ended by a pick or a tap beside it.
+#include "popup_menu.h"
+
 #include <algorithm>
 
-#include "device.h"
 #include "platform_defs.h"
 
 namespace {
@@ -33,27 +32,36 @@ Rect MenuRect(const std::vector<PopupMenu::Item>& items, int x, int y, int scree
 
 }  // namespace
 
-uint32_t Device::OpenMenu(int pid, uint32_t owner, int x, int y, std::vector<PopupMenu::Item> items,
+uint32_t PopupMenus::Open(int pid, uint32_t owner, int x, int y, std::vector<PopupMenu::Item> items,
                           uint64_t journalSeq) {
-  if (menu) EndMenu(0);  // one menu at a time
+  if (menu_) End(0);  // one menu at a time
   PopupMenu m;
-  m.number = nextMenu;
-  nextMenu += 2;
+  m.number = next_;
+  next_ += 2;
   m.pid = pid;
   m.owner = owner;
-  m.rect = MenuRect(items, x, y, options.screenWidth, options.screenHeight);
+  m.rect = MenuRect(items, x, y, screenWidth_, screenHeight_);
   m.items = std::move(items);
   m.journalSeq = journalSeq;
-  menu = std::move(m);
-  Changed();
-  return menu->number;
+  menu_ = std::move(m);
+  return menu_->number;
 }
 
-void Device::EndMenu(int64_t choice) {
-  if (!menu) return;
-  PopupMenu m = std::move(*menu);
-  menu.reset();
-  journal.SetResult(m.journalSeq, JournalValue::Int(choice));
-  PostToProcess(m.pid, m.number, proto::kDoneMessage, choice, 0);
-  Changed();
+void PopupMenus::End(int64_t choice) {
+  if (!menu_) return;
+  PopupMenu m = std::move(*menu_);
+  menu_.reset();
+  journal_.SetResult(m.journalSeq, JournalValue::Int(choice));
+  router_.PostToProgram(m.pid, m.number, proto::kDoneMessage, choice, 0);
+}
+
+bool PopupMenus::CanPick(int64_t id) const {
+  if (!menu_) return false;
+  for (const PopupMenu::Item& item : menu_->items)
+    if (item.id == id && !(item.flags & (MF_SEPARATOR | MF_GRAYED))) return true;
+  return false;
+}
+
+void PopupMenus::WindowGone(uint32_t hwnd) {
+  if (menu_ && menu_->owner == hwnd) End(0);
 }

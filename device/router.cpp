@@ -1,142 +1,226 @@
-// The router of messages. Each program has two queues, sent and posted, and a
-// stack of what it is blocked in (Wait). A program that waits for a message gets
-// the first sent one, else the first posted one; a program that waits for the
-// result of its own send gets only sent ones, so two programs that send to each
-// other never deadlock and posted messages keep for later.
-#include "device.h"
+#include "router.h"
+
+#include <cstring>
+
 #include "platform_defs.h"
 
-Process* Device::ReceiverOf(uint32_t hwnd) {
-  Window* w = windows.Find(hwnd);
-  Process* p = w ? FindProcess(w->pid) : nullptr;
-  return p != nullptr && p->connection != nullptr ? p : nullptr;
+using JV = JournalValue;
+
+void Router::Attach(int pid, std::shared_ptr<Connection> connection) {
+  Mailbox& m = mailboxes_[pid];
+  m.pid = pid;
+  m.connection = std::move(connection);
 }
 
-bool Device::Post(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam, int fromPid) {
-  Process* p = ReceiverOf(hwnd);
-  return p != nullptr && PostToProcess(p->pid, hwnd, message, wParam, lParam, fromPid);
+void Router::Close(int pid) {
+  if (Mailbox* m = Find(pid)) m->connection = nullptr;
 }
 
-bool Device::PostToProcess(int pid, uint32_t window, uint32_t message, int64_t wParam, int64_t lParam,
+void Router::Release(int pid) {
+  auto it = mailboxes_.find(pid);
+  if (it == mailboxes_.end()) return;
+  // What it holds or handles returns 0 to the senders; its own sends find no one
+  // waiting when they complete.
+  std::vector<uint32_t> owed;
+  for (const Queued& q : it->second.sent) owed.push_back(q.token);
+  for (const Wait& w : it->second.waits) {
+    if (w.kind == Wait::Kind::Handle) owed.push_back(w.token);
+    if (w.kind == Wait::Kind::Send) held_.erase(w.token);
+  }
+  mailboxes_.erase(it);
+  for (uint32_t token : owed) Complete(token, 0);
+}
+
+bool Router::Connected(int pid) const { return Find(pid) != nullptr; }
+
+int Router::ReceiverOf(uint32_t hwnd) const {
+  const Window* w = windows_.Find(hwnd);
+  return w != nullptr && Connected(w->pid) ? w->pid : 0;
+}
+
+bool Router::Post(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam, int fromPid) {
+  int pid = ReceiverOf(hwnd);
+  return pid != 0 && PostToProgram(pid, hwnd, message, wParam, lParam, fromPid);
+}
+
+bool Router::PostToProgram(int pid, uint32_t window, uint32_t message, int64_t wParam, int64_t lParam,
                            int fromPid) {
-  Process* p = FindProcess(pid);
-  if (p == nullptr || p->connection == nullptr) return false;
-  p->posted.push_back({0, window, message, wParam, lParam, fromPid});
-  TryDeliver(*p);
-  Changed();
+  Mailbox* m = Find(pid);
+  if (m == nullptr) return false;
+  m->posted.push_back({0, window, message, wParam, lParam, fromPid});
+  TryDeliver(*m);
   return true;
 }
 
-void Device::QueueSend(Process& target, uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam,
-                       SentMessage sent, Process* sender) {
-  uint32_t token = nextToken++;
-  // The sender waits before anything is handed over: it may be the target itself.
-  if (sender != nullptr) sender->waits.push_back({Wait::Kind::Send, token});
-  sent.token = token;
-  sent.targetPid = target.pid;
+uint32_t Router::Queue(Mailbox& target, uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam,
+                       SentMessage sent) {
+  uint32_t token = nextToken_++;
   int fromPid = sent.senderPid;
-  inFlight[token] = std::move(sent);
+  inFlight_[token] = std::move(sent);
   target.sent.push_back({token, hwnd, message, wParam, lParam, fromPid});
-  TryDeliver(target);
-  Changed();
+  return token;
 }
 
-bool Device::SendFromDevice(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam,
+void Router::Send(int senderPid, int targetPid, uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam,
+                  JournalEntry call) {
+  Mailbox* sender = Find(senderPid);
+  Mailbox* target = Find(targetPid);
+  if (sender == nullptr || target == nullptr) return;
+  SentMessage s;
+  s.senderPid = senderPid;
+  s.call = std::move(call);
+  uint32_t token = Queue(*target, hwnd, message, wParam, lParam, std::move(s));
+  // The sender waits before anything is handed over: it may be the target itself.
+  sender->waits.push_back({Wait::Kind::Send, token});
+  TryDeliver(*target);
+}
+
+bool Router::SendFromDevice(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam,
                             std::function<void(int64_t)> done) {
-  Process* p = ReceiverOf(hwnd);
-  if (p == nullptr) return false;
+  Mailbox* target = Find(ReceiverOf(hwnd));
+  if (target == nullptr) return false;
   SentMessage s;
   s.done = std::move(done);
-  QueueSend(*p, hwnd, message, wParam, lParam, std::move(s));
+  Queue(*target, hwnd, message, wParam, lParam, std::move(s));
+  TryDeliver(*target);
   return true;
 }
 
-void Device::TryDeliver(Process& p) {
-  while (!p.waits.empty() && p.waits.back().kind != Wait::Kind::Handle && p.connection) {
-    bool waitingForAny = p.waits.back().kind == Wait::Kind::Get;
-    std::deque<QueuedMessage>* queue =
-        !p.sent.empty() ? &p.sent : (waitingForAny && !p.posted.empty()) ? &p.posted : nullptr;
+void Router::WaitForMessage(int pid) {
+  Mailbox* m = Find(pid);
+  if (m == nullptr) return;
+  m->waits.push_back({Wait::Kind::Get, 0});
+  TryDeliver(*m);
+}
+
+bool Router::InOrder(int pid, const Frame& f) const {
+  const Mailbox* m = Find(pid);
+  if (m == nullptr) return false;
+  const Wait* top = m->waits.empty() ? nullptr : &m->waits.back();
+  if (f.kind == proto::Kind::DeliverReply) {
+    proto::DeliverReply r;
+    if (top == nullptr || top->kind != Wait::Kind::Handle || !wire::ReadFixed(f, r)) return false;
+    return r.token == top->token;
+  }
+  return top == nullptr || top->kind == Wait::Kind::Handle;
+}
+
+void Router::Answered(int pid, const proto::DeliverReply& reply) {
+  Mailbox* m = Find(pid);
+  if (m == nullptr) return;
+  m->waits.pop_back();  // the Handle that InOrder found on top
+  if (!(reply.flags & proto::kKeepWaiting) && !m->waits.empty() && m->waits.back().kind == Wait::Kind::Get)
+    m->waits.pop_back();
+  Complete(reply.token, reply.result);
+  if ((m = Find(pid)) == nullptr) return;
+  ReturnHeld(*m);
+  TryDeliver(*m);
+}
+
+void Router::WindowGone(uint32_t hwnd) {
+  for (auto& [pid, m] : mailboxes_) {
+    for (auto it = m.sent.begin(); it != m.sent.end();) {
+      if (it->hwnd == hwnd) {
+        uint32_t token = it->token;
+        it = m.sent.erase(it);
+        Complete(token, 0);
+      } else {
+        ++it;
+      }
+    }
+    std::erase_if(m.posted, [hwnd](const Queued& q) { return q.hwnd == hwnd; });
+  }
+}
+
+bool Router::Waiting(int pid) const {
+  const Mailbox* m = Find(pid);
+  return m != nullptr && Waiting(*m);
+}
+
+bool Router::Waiting(const Mailbox& m) {
+  return m.sent.empty() && m.posted.empty() && m.waits.size() == 1 && m.waits.back().kind == Wait::Kind::Get;
+}
+
+bool Router::Settled() const {
+  if (!inFlight_.empty()) return false;
+  for (const auto& [pid, m] : mailboxes_)
+    if (m.connection == nullptr || !Waiting(m)) return false;
+  return true;
+}
+
+Router::Mailbox* Router::Find(int pid) {
+  auto it = mailboxes_.find(pid);
+  return it == mailboxes_.end() || it->second.connection == nullptr ? nullptr : &it->second;
+}
+
+const Router::Mailbox* Router::Find(int pid) const {
+  auto it = mailboxes_.find(pid);
+  return it == mailboxes_.end() || it->second.connection == nullptr ? nullptr : &it->second;
+}
+
+void Router::TryDeliver(Mailbox& m) {
+  while (!m.waits.empty() && m.waits.back().kind != Wait::Kind::Handle) {
+    bool waitingForAny = m.waits.back().kind == Wait::Kind::Get;
+    std::deque<Queued>* queue = !m.sent.empty()                    ? &m.sent
+                                : (waitingForAny && !m.posted.empty()) ? &m.posted
+                                                                       : nullptr;
     if (queue == nullptr) return;
-    QueuedMessage m = queue->front();
+    Queued q = queue->front();
     queue->pop_front();
     // The end of a box or menu names no window that still is.
-    if (m.message != proto::kDoneMessage && windows.Find(m.hwnd) == nullptr) {
+    if (q.message != proto::kDoneMessage && windows_.Find(q.hwnd) == nullptr) {
       // The window went while the message waited: a sent one returns 0.
-      if (m.token != 0) CompleteSend(m.token, 0);
+      if (q.token != 0) Complete(q.token, 0);
       continue;
     }
-    if (waitingForAny && m.token == 0) p.waits.pop_back();  // a posted message ends the wait
-    uint64_t seq = Record(p.pid, "deliver",
-                          {{"hwnd", JournalValue::Int(m.hwnd)},
-                           {"msg", JournalValue::Int(m.message)},
-                           {"wParam", JournalValue::Int(m.wParam)},
-                           {"lParam", JournalValue::Int(m.lParam)},
-                           {"sent", JournalValue::Bool(m.token != 0)},
-                           {"from", JournalValue::Int(m.fromPid)}},
-                          {});
-    if (m.token != 0) {
-      p.waits.push_back({Wait::Kind::Handle, m.token});
-      auto it = inFlight.find(m.token);
-      if (it != inFlight.end()) it->second.deliverSeq = seq;
+    if (waitingForAny && q.token == 0) m.waits.pop_back();  // a posted message ends the wait
+    uint64_t seq = journal_.Record(m.pid, "deliver",
+                                   {{"hwnd", JV::Int(q.hwnd)},
+                                    {"msg", JV::Int(q.message)},
+                                    {"wParam", JV::Int(q.wParam)},
+                                    {"lParam", JV::Int(q.lParam)},
+                                    {"sent", JV::Bool(q.token != 0)},
+                                    {"from", JV::Int(q.fromPid)}},
+                                   {});
+    if (q.token != 0) {
+      m.waits.push_back({Wait::Kind::Handle, q.token});
+      auto it = inFlight_.find(q.token);
+      if (it != inFlight_.end()) it->second.deliverSeq = seq;
     }
-    proto::Deliver d{m.token, m.hwnd, m.message, 0, m.wParam, m.lParam};
-    p.connection->Send(d);
+    m.connection->Send(proto::Deliver{q.token, q.hwnd, q.message, 0, q.wParam, q.lParam});
     return;
   }
 }
 
-namespace {
-
-bool HasSendWait(const Process& p, uint32_t token) {
-  for (const Wait& w : p.waits)
-    if (w.kind == Wait::Kind::Send && w.token == token) return true;
-  return false;
-}
-
-}  // namespace
-
 // The result goes to the sender at once when its wait for it is innermost. When the
 // sender is deeper in, handling a message sent to it meanwhile (its receiver sent
-// to it, and it went away), the result is held until that handling ends: the
-// sender takes answers innermost first.
-void Device::CompleteSend(uint32_t token, int64_t result) {
-  auto it = inFlight.find(token);
-  if (it == inFlight.end()) return;
+// to it, and it went away), the result is held until that handling ends.
+void Router::Complete(uint32_t token, int64_t result) {
+  auto it = inFlight_.find(token);
+  if (it == inFlight_.end()) return;
   SentMessage s = std::move(it->second);
-  inFlight.erase(it);
-  if (s.deliverSeq != 0) journal.SetResult(s.deliverSeq, JournalValue::Int(result));
+  inFlight_.erase(it);
+  if (s.deliverSeq != 0) journal_.SetResult(s.deliverSeq, JV::Int(result));
   if (s.done) s.done(result);
-  Process* sender = s.senderPid != 0 ? FindProcess(s.senderPid) : nullptr;
-  if (sender != nullptr && sender->connection && HasSendWait(*sender, token)) {
-    s.call.result = JournalValue::Int(result);
-    heldAnswers[token] = std::move(s.call);
-    ReleaseHeldAnswers(*sender);
-  }
-  Changed();
+  Mailbox* sender = s.senderPid != 0 ? Find(s.senderPid) : nullptr;
+  if (sender == nullptr) return;
+  bool waits = false;
+  for (const Wait& w : sender->waits) waits = waits || (w.kind == Wait::Kind::Send && w.token == token);
+  if (!waits) return;
+  s.result = result;
+  held_[token] = std::move(s);
+  ReturnHeld(*sender);
 }
 
-void Device::ReleaseHeldAnswers(Process& p) {
-  while (p.connection && !p.waits.empty() && p.waits.back().kind == Wait::Kind::Send) {
-    auto held = heldAnswers.find(p.waits.back().token);
-    if (held == heldAnswers.end()) return;
-    JournalEntry call = std::move(held->second);
-    heldAnswers.erase(held);
-    p.waits.pop_back();
-    int64_t result = call.result.number;
-    journal.Add(std::move(call));
-    proto::Reply r{result, 0, 0};
-    p.connection->Send(r);
+void Router::ReturnHeld(Mailbox& m) {
+  while (!m.waits.empty() && m.waits.back().kind == Wait::Kind::Send) {
+    auto held = held_.find(m.waits.back().token);
+    if (held == held_.end()) return;
+    SentMessage s = std::move(held->second);
+    held_.erase(held);
+    m.waits.pop_back();
+    s.call.result = JV::Int(s.result);
+    journal_.Add(std::move(s.call));
+    m.connection->Send(proto::Reply{s.result, 0, 0});
   }
-}
-
-// Idle: no message in flight or queued, no started program still connecting, and
-// every program blocked waiting for its next message.
-bool Device::Idle() const {
-  if (!inFlight.empty() || !deferred.empty()) return false;
-  for (const auto& [pid, p] : processes) {
-    if (!p.running && p.connection == nullptr) continue;
-    if (p.connection == nullptr) return false;  // started, not connected yet (or leaving)
-    if (!Waiting(p)) return false;
-  }
-  return true;
 }

@@ -1,7 +1,6 @@
 // The screen as one JSON object, for `tavro-device ctl state` and the web screen.
-#include "controls.h"
-#include "platform_defs.h"
 #include "device.h"
+#include "platform_defs.h"
 #include "utf16.h"
 
 namespace {
@@ -25,14 +24,17 @@ const char* ButtonText(int id) {
 json RectJson(const Rect& r) { return json::array({r.x, r.y, r.width, r.height}); }
 
 json ControlJson(const WindowRegistry& registry, const Window& c) {
+  static const ControlState kNone;
+  const ControlState* state = registry.Control(c.hwnd);
+  const ControlState& control = state ? *state : kNone;
   json items = json::array();
-  for (const std::u16string& item : c.items) items.push_back(ToUtf8(item));
+  for (const std::u16string& item : control.items) items.push_back(ToUtf8(item));
   json children = json::array();
   for (uint32_t child : c.children)
     if (const Window* w = registry.Find(child)) children.push_back(ControlJson(registry, *w));
-  json j = {{"hwnd", c.hwnd},       {"id", c.id},           {"kind", ControlKindName(c)},
+  json j = {{"hwnd", c.hwnd},       {"id", c.id},           {"kind", c.Kind().shown},
             {"text", ToUtf8(c.text)}, {"visible", c.visible}, {"enabled", c.enabled},
-            {"checked", c.checked}, {"items", items},       {"selected", c.selected},
+            {"checked", control.checked}, {"items", items}, {"selected", control.selected},
             {"style", c.style},     {"rect", RectJson(c.rect)}};
   if (!children.empty()) j["controls"] = children;
   return j;
@@ -52,46 +54,46 @@ json SipJson(const InputPanel& panel) {
 
 json Device::ScreenState() const {
   json windowList = json::array();
-  for (uint32_t hwnd : windows.ZOrder()) {
-    const Window& w = *windows.Find(hwnd);
+  for (uint32_t hwnd : windows_.ZOrder()) {
+    const Window& w = *windows_.Find(hwnd);
     json controls = json::array();
     for (uint32_t child : w.children)
-      if (const Window* c = windows.Find(child)) controls.push_back(ControlJson(windows, *c));
+      if (const Window* c = windows_.Find(child)) controls.push_back(ControlJson(windows_, *c));
     json entry = {{"hwnd", w.hwnd},
                           {"pid", w.pid},
                           {"kind", TopLevelKindName(w)},
                           {"text", ToUtf8(w.text)},
                           {"visible", w.visible},
                           {"enabled", w.enabled},
-                          {"active", windows.active == w.hwnd},
+                          {"active", windows_.Active() == w.hwnd},
                           {"style", w.style},
                           {"rect", RectJson(w.rect)},
                           {"controls", controls}};
-    if (w.kind == proto::WindowKind::MessageBox) {
+    if (const BoxState* box = boxes_.Find(w.hwnd)) {
       json buttons = json::array();
-      for (int id : BoxButtons(w.boxType)) buttons.push_back({{"id", id}, {"text", ButtonText(id)}});
-      entry["body"] = ToUtf8(w.body);
+      for (int id : MessageBoxes::Buttons(box->type)) buttons.push_back({{"id", id}, {"text", ButtonText(id)}});
+      entry["body"] = ToUtf8(box->body);
       entry["buttons"] = buttons;
     }
     windowList.push_back(entry);
   }
   json processList = json::array();
-  for (const auto& [pid, p] : processes) {
-    if (!p.running && p.connection == nullptr) continue;
+  for (const auto& [pid, p] : processes_.All()) {
+    if (!p.running && !p.connected) continue;
     processList.push_back({{"pid", pid},
                            {"program", p.program},
                            {"cmdline", ToUtf8(p.cmdline)},
-                           {"connected", p.connection != nullptr}});
+                           {"connected", p.connected}});
   }
   json iconList = json::array();
-  for (const TrayIcon& i : icons)
+  for (const TrayIcon& i : taskbar_.Icons())
     iconList.push_back({{"hwnd", i.hwnd},
                         {"uid", i.uid},
                         {"message", i.message},
                         {"picture", i.picture.empty() ? json(nullptr) : json(i.picture)},
                         {"tip", ToUtf8(i.tip)}});
   json menuJson = nullptr;
-  if (menu) {
+  if (const auto& menu = menus_.Current()) {
     json items = json::array();
     for (const PopupMenu::Item& item : menu->items) {
       if (item.flags & MF_SEPARATOR)
@@ -103,10 +105,10 @@ json Device::ScreenState() const {
                 {"y", menu->rect.y},          {"width", menu->rect.width},
                 {"height", menu->rect.height}, {"items", items}};
   }
-  return {{"screen", {{"width", options.screenWidth}, {"height", options.screenHeight}}},
+  return {{"screen", {{"width", options_.screenWidth}, {"height", options_.screenHeight}}},
           {"windows", windowList},
           {"icons", iconList},
           {"menu", menuJson},
-          {"sip", SipJson(inputPanel)},
+          {"sip", SipJson(inputPanel_)},
           {"processes", processList}};
 }

@@ -2,46 +2,74 @@
 
 #include <algorithm>
 
-Window& WindowRegistry::Create(Window w) {
+#include "controls.h"
+
+namespace {
+
+bool IsControl(proto::WindowKind kind) {
+  return kind != proto::WindowKind::Window && kind != proto::WindowKind::Dialog &&
+         kind != proto::WindowKind::MessageBox;
+}
+
+}  // namespace
+
+const Window& WindowRegistry::Create(Window w, bool activate) {
   w.hwnd = next_;
   next_ += 2;  // window numbers are even and never reused
   uint32_t hwnd = w.hwnd;
   if (w.parent == 0) {
     zorder_.insert(zorder_.begin(), hwnd);
-  } else if (Window* parent = Find(w.parent)) {
+    if (activate && w.visible) active_ = hwnd;
+  } else if (Window* parent = Mutable(w.parent)) {
     parent->children.push_back(hwnd);
   }
+  if (IsControl(w.kind)) controls_[hwnd] = {};
   return windows_.emplace(hwnd, std::move(w)).first->second;
 }
 
-std::vector<uint32_t> WindowRegistry::Destroy(uint32_t hwnd) {
+void WindowRegistry::Collect(uint32_t hwnd, std::vector<uint32_t>& gone) const {
+  const Window* w = Find(hwnd);
+  if (w == nullptr) return;
+  for (uint32_t child : w->children) Collect(child, gone);
+  gone.push_back(hwnd);
+}
+
+void WindowRegistry::Destroy(uint32_t hwnd) {
   std::vector<uint32_t> gone;
-  Window* w = Find(hwnd);
-  if (w == nullptr) return gone;
-  for (uint32_t child : std::vector<uint32_t>(w->children)) {
-    std::vector<uint32_t> sub = Destroy(child);
-    gone.insert(gone.end(), sub.begin(), sub.end());
-  }
-  w = Find(hwnd);
-  if (w->parent != 0) {
-    if (Window* parent = Find(w->parent)) std::erase(parent->children, hwnd);
+  Collect(hwnd, gone);
+  if (gone.empty()) return;
+  const Window& top = windows_.at(hwnd);
+  if (top.parent != 0) {
+    if (Window* parent = Mutable(top.parent)) std::erase(parent->children, hwnd);
   } else {
     std::erase(zorder_, hwnd);
   }
-  if (active == hwnd) active = zorder_.empty() ? 0 : zorder_.front();
-  windows_.erase(hwnd);
-  gone.push_back(hwnd);
-  return gone;
+  for (uint32_t g : gone) {
+    windows_.erase(g);
+    controls_.erase(g);
+  }
+  if (std::find(gone.begin(), gone.end(), active_) != gone.end()) active_ = zorder_.empty() ? 0 : zorder_.front();
+  for (uint32_t g : gone)
+    for (const auto& listener : onDestroyed_) listener(g);
 }
 
-Window* WindowRegistry::Find(uint32_t hwnd) {
-  auto it = windows_.find(hwnd);
-  return it == windows_.end() ? nullptr : &it->second;
+void WindowRegistry::OnDestroyed(std::function<void(uint32_t)> listener) {
+  onDestroyed_.push_back(std::move(listener));
 }
 
 const Window* WindowRegistry::Find(uint32_t hwnd) const {
   auto it = windows_.find(hwnd);
   return it == windows_.end() ? nullptr : &it->second;
+}
+
+Window* WindowRegistry::Mutable(uint32_t hwnd) {
+  auto it = windows_.find(hwnd);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+const ControlState* WindowRegistry::Control(uint32_t hwnd) const {
+  auto it = controls_.find(hwnd);
+  return it == controls_.end() ? nullptr : &it->second;
 }
 
 uint32_t WindowRegistry::FindTopLevel(std::u16string_view text) const {
@@ -58,15 +86,87 @@ uint32_t WindowRegistry::FindChild(uint32_t parent, int id) const {
   return 0;
 }
 
+std::vector<uint32_t> WindowRegistry::OwnedBy(int pid) const {
+  std::vector<uint32_t> owned;
+  for (const auto& [hwnd, w] : windows_)
+    if (w.pid == pid && w.parent == 0) owned.push_back(hwnd);
+  return owned;
+}
+
+bool WindowRegistry::ShownOnScreen(uint32_t hwnd) const {
+  const Window* w = Find(hwnd);
+  bool shown = w != nullptr;
+  for (const Window* at = w; at != nullptr && shown; at = Find(at->parent)) shown = at->visible;
+  return shown;
+}
+
+bool WindowRegistry::SetText(uint32_t hwnd, std::u16string text) {
+  Window* w = Mutable(hwnd);
+  if (w != nullptr) w->text = std::move(text);
+  return w != nullptr;
+}
+
+bool WindowRegistry::SetVisible(uint32_t hwnd, bool visible, bool activate) {
+  Window* w = Mutable(hwnd);
+  if (w == nullptr) return false;
+  bool was = w->visible;
+  w->visible = visible;
+  if (visible && activate && w->parent == 0) active_ = hwnd;
+  return was;
+}
+
+bool WindowRegistry::Move(uint32_t hwnd, Rect rect) {
+  Window* w = Mutable(hwnd);
+  if (w != nullptr) w->rect = rect;
+  return w != nullptr;
+}
+
+bool WindowRegistry::Enable(uint32_t hwnd, bool enable) {
+  Window* w = Mutable(hwnd);
+  if (w == nullptr) return false;
+  bool wasDisabled = !w->enabled;
+  w->enabled = enable;
+  return wasDisabled;
+}
+
+void WindowRegistry::Activate(uint32_t hwnd) {
+  const Window* w = Find(hwnd);
+  if (w == nullptr || w->parent != 0) return;
+  active_ = hwnd;
+  BringToTop(hwnd);
+}
+
 void WindowRegistry::BringToTop(uint32_t hwnd) {
   auto it = std::find(zorder_.begin(), zorder_.end(), hwnd);
   if (it == zorder_.end()) return;
   std::rotate(zorder_.begin(), it, it + 1);
 }
 
-std::vector<uint32_t> WindowRegistry::OwnedBy(int pid) const {
-  std::vector<uint32_t> owned;
-  for (const auto& [hwnd, w] : windows_)
-    if (w.pid == pid && w.parent == 0) owned.push_back(hwnd);
-  return owned;
+int64_t WindowRegistry::Answer(uint32_t hwnd, uint32_t message, int64_t wParam, const std::u16string& textIn,
+                               uint32_t textMax, std::u16string& textOut) {
+  Window* w = Mutable(hwnd);
+  if (w == nullptr) return 0;
+  auto control = controls_.find(hwnd);
+  ControlState none;
+  return AnswerMessage(*w, control == controls_.end() ? none : control->second, message, wParam, textIn,
+                       textMax, textOut);
+}
+
+void WindowRegistry::Click(uint32_t hwnd) {
+  Window* w = Mutable(hwnd);
+  auto control = controls_.find(hwnd);
+  if (w == nullptr || control == controls_.end() || !w->Kind().flips) return;
+  control->second.checked = control->second.checked == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+}
+
+void WindowRegistry::Type(uint32_t hwnd, std::u16string text) { SetText(hwnd, std::move(text)); }
+
+void WindowRegistry::Select(uint32_t hwnd, int row) {
+  auto control = controls_.find(hwnd);
+  if (control != controls_.end()) control->second.selected = row;
+}
+
+bool DeviceAnswers(const Window& w, uint32_t message) {
+  return IsControl(w.kind) || w.kind == proto::WindowKind::MessageBox || w.pid == 0 || message == WM_SETTEXT || message == WM_GETTEXT ||
+         message == WM_GETTEXTLENGTH;
 }

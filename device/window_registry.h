@@ -1,14 +1,24 @@
-// The registry of windows: every window on the device, who owns it, where it is,
-// its text and, for standard controls, their state. Top-level windows are kept in
-// z-order, topmost first.
+// The window registry: every window on the device, who owns it, where it is, its
+// text and, for the standard controls, their state (kept beside the windows, not
+// in every window). Top-level windows are kept in z-order, topmost first; one of
+// them is active.
+//
+// Owns: the windows, the controls' state, the z-order, the active window.
+// Changed by: Create, Destroy, SetText, SetVisible, Move, Enable, Activate,
+// BringToTop, and for controls Answer (the messages programs send them), Click,
+// Type and Select (what a person does).
+// Tells: the parts that keep something per window (OnDestroyed), once for each
+// window that goes, children first, after they all are gone.
 #ifndef TAVRO_DEVICE_WINDOW_REGISTRY_H
 #define TAVRO_DEVICE_WINDOW_REGISTRY_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "control_kinds.h"
 #include "protocol.h"
 
 struct Rect {
@@ -28,37 +38,76 @@ struct Window {
   bool visible = false;
   bool enabled = true;
   std::vector<uint32_t> children;  // in creation order, which is the tab order
-  // Standard control state.
-  int checked = 0;
-  std::vector<std::u16string> items;
-  int selected = -1;
-  // A message box: its type (MB_*), its text, and its entry in the journal.
-  uint32_t boxType = 0;
-  std::u16string body;
-  uint64_t journalSeq = 0;
+
+  const ControlKind& Kind() const { return ControlKindOf(kind, style); }
+};
+
+// What a standard control holds beyond its window.
+struct ControlState {
+  int checked = 0;                    // BST_*
+  std::vector<std::u16string> items;  // list box rows
+  int selected = -1;                  // list box row, -1 for none
 };
 
 class WindowRegistry {
  public:
-  Window& Create(Window w);
-  // Destroys the window and its children; returns the numbers destroyed, children first.
-  std::vector<uint32_t> Destroy(uint32_t hwnd);
-  Window* Find(uint32_t hwnd);
+  // Adds the window (its number is given here); a visible top-level window that
+  // asks for it becomes the active one.
+  const Window& Create(Window w, bool activate);
+  // Destroys the window and its children.
+  void Destroy(uint32_t hwnd);
+  void OnDestroyed(std::function<void(uint32_t hwnd)> listener);
+
   const Window* Find(uint32_t hwnd) const;
+  // The state of a control, or null for a window that is none.
+  const ControlState* Control(uint32_t hwnd) const;
   // A top-level window whose whole text equals `text`, topmost first; 0 if none.
   uint32_t FindTopLevel(std::u16string_view text) const;
   uint32_t FindChild(uint32_t parent, int id) const;
-  void BringToTop(uint32_t hwnd);
   // The top-level windows of a program; destroying them takes their children too.
   std::vector<uint32_t> OwnedBy(int pid) const;
   const std::vector<uint32_t>& ZOrder() const { return zorder_; }
+  uint32_t Active() const { return active_; }
+  // Whether the window and every parent of it are shown.
+  bool ShownOnScreen(uint32_t hwnd) const;
 
-  uint32_t active = 0;  // the active top-level window
+  bool SetText(uint32_t hwnd, std::u16string text);
+  // Shows or hides; a top-level window shown with `activate` becomes active.
+  // Returns whether it was visible before.
+  bool SetVisible(uint32_t hwnd, bool visible, bool activate);
+  bool Move(uint32_t hwnd, Rect rect);
+  // Returns whether it was disabled before.
+  bool Enable(uint32_t hwnd, bool enable);
+  // A top-level window becomes the active one and comes to the top.
+  void Activate(uint32_t hwnd);
+  void BringToTop(uint32_t hwnd);
+
+  // Answers a message for a window whose state the device keeps (a control, or
+  // the text of any window): `textIn` is the text it carries in, `textMax` the room
+  // for text coming back, which goes to `textOut`.
+  int64_t Answer(uint32_t hwnd, uint32_t message, int64_t wParam, const std::u16string& textIn,
+                 uint32_t textMax, std::u16string& textOut);
+  // A person's input: a click on a button (an auto check box flips first), text
+  // typed into an edit box (replacing it), a row picked in a list box.
+  void Click(uint32_t hwnd);
+  void Type(uint32_t hwnd, std::u16string text);
+  void Select(uint32_t hwnd, int row);
 
  private:
+  Window* Mutable(uint32_t hwnd);
+  void Collect(uint32_t hwnd, std::vector<uint32_t>& gone) const;
+
   uint32_t next_ = 0x10010;
   std::unordered_map<uint32_t, Window> windows_;
+  std::unordered_map<uint32_t, ControlState> controls_;
   std::vector<uint32_t> zorder_;  // top-level windows, topmost first
+  uint32_t active_ = 0;
+  std::vector<std::function<void(uint32_t)>> onDestroyed_;
 };
+
+// Whether the device answers `message` for `w` itself (text messages for every
+// window, everything for controls and the device's own windows) rather than
+// handing it to the window's program.
+bool DeviceAnswers(const Window& w, uint32_t message);
 
 #endif

@@ -144,67 +144,17 @@ bool ParseDialogTemplate(const void* data, std::size_t size, DialogTemplate* out
   return true;
 }
 
-namespace {
-
-// The predefined classes: atom, name (compared without regard to case), class.
-struct ClassRow {
-  uint16_t atom;
-  LPCWSTR name;
-  ControlClass controlClass;
-};
-constexpr ClassRow kClasses[] = {
-    {kButtonAtom, u"BUTTON", ControlClass::Button},
-    {kEditAtom, u"EDIT", ControlClass::Edit},
-    {kStaticAtom, u"STATIC", ControlClass::Static},
-    {kListBoxAtom, u"LISTBOX", ControlClass::ListBox},
-    {kScrollBarAtom, u"SCROLLBAR", ControlClass::ScrollBar},
-    {kComboBoxAtom, u"COMBOBOX", ControlClass::ComboBox},
-};
-
-// Kinds of button, by the style's BS_TYPEMASK bits.
-struct ButtonRow {
-  uint32_t type;
-  const char* kind;
-};
-constexpr ButtonRow kButtonKinds[] = {
-    {BS_PUSHBUTTON, "pushbutton"},   {BS_DEFPUSHBUTTON, "defpushbutton"},
-    {BS_CHECKBOX, "checkbox"},       {BS_AUTOCHECKBOX, "autocheckbox"},
-    {BS_RADIOBUTTON, "radiobutton"}, {BS_AUTORADIOBUTTON, "autoradiobutton"},
-    {BS_3STATE, "3state"},           {BS_AUTO3STATE, "auto3state"},
-    {BS_GROUPBOX, "groupbox"},
-};
-
-// Kind names of the other classes.
-struct KindRow {
-  ControlClass controlClass;
-  const char* kind;
-};
-constexpr KindRow kKinds[] = {
-    {ControlClass::Button, "button"},       {ControlClass::Edit, "edit"},
-    {ControlClass::Static, "static"},       {ControlClass::ListBox, "listbox"},
-    {ControlClass::ScrollBar, "scrollbar"}, {ControlClass::ComboBox, "combobox"},
-    {ControlClass::Custom, "custom"},
-};
-
-}  // namespace
-
-ControlClass ControlClassOf(const DialogItem& item) {
-  for (const ClassRow& row : kClasses) {
-    if (item.classAtom != 0 ? item.classAtom == row.atom : SameNameIgnoringCase(item.className, row.name))
-      return row.controlClass;
+// The item's row of the control kinds: the first whose class the item names (by
+// atom, or by name in any case) and whose button type its style has.
+const ControlKind& ControlKindOf(const DialogItem& item) {
+  for (const ControlKind& row : kControlKinds) {
+    if (row.atom == 0) continue;
+    bool named = item.classAtom != 0 ? item.classAtom == row.atom : SameNameIgnoringCase(item.className, row.className);
+    if (named) return ControlKindOf(row.windowKind, item.style);
   }
-  return ControlClass::Custom;
+  return ControlKindOf(proto::WindowKind::Custom, item.style);
 }
 
-const char* ControlKindName(const DialogItem& item) {
-  const ControlClass controlClass = ControlClassOf(item);
-  if (controlClass == ControlClass::Button) {
-    for (const ButtonRow& row : kButtonKinds) {
-      if ((item.style & BS_TYPEMASK) == row.type) return row.kind;
-    }
-  }
-  for (const KindRow& row : kKinds) {
-    if (row.controlClass == controlClass) return row.kind;
-  }
-  return "custom";
-}
+ControlClass ControlClassOf(const DialogItem& item) { return ControlKindOf(item).windowKind; }
+
+const char* ControlStatementName(const DialogItem& item) { return ControlKindOf(item).statement; }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "control_kinds.h"
+
 // Atoms of the predefined control classes, as an item's class ordinal.
 constexpr uint16_t kButtonAtom = 0x0080;
 constexpr uint16_t kEditAtom = 0x0081;
@@ -60,15 +62,15 @@ struct DialogTemplate {
 bool ParseDialogTemplate(const void* data, std::size_t size, DialogTemplate* out,
                          std::string* error);
 
-// The window class an item makes, from its atom or its (case-insensitive) name.
-enum class ControlClass { Button, Edit, Static, ListBox, ScrollBar, ComboBox, Custom };
+// The kind of control an item makes, from the table of control kinds: its class
+// (by atom, or by name in any case) and its style; the custom row for a class the
+// table does not know.
+const ControlKind& ControlKindOf(const DialogItem& item);
+// The window kind the item's class makes (Button, Edit, ... or Custom).
+using ControlClass = proto::WindowKind;
 ControlClass ControlClassOf(const DialogItem& item);
-
-// The item's kind, as the resource script names its statement: "pushbutton",
-// "defpushbutton", "checkbox", "autocheckbox", "radiobutton", "autoradiobutton",
-// "3state", "auto3state", "groupbox" (buttons by their BS_TYPEMASK style), "button"
-// for another button type, "edit", "static", "listbox", "scrollbar", "combobox",
-// "custom".
-const char* ControlKindName(const DialogItem& item);
+// The statement a resource script writes the item with: "pushbutton",
+// "autocheckbox", "groupbox", "edit", ..., "custom".
+const char* ControlStatementName(const DialogItem& item);
 
 #endif

@@ -52,19 +52,6 @@ Dialog* DialogOf(uint32_t hwnd) {
 int ToPixelsX(int dlu) { return dlu * kBaseUnitX / 4; }
 int ToPixelsY(int dlu) { return dlu * kBaseUnitY / 8; }
 
-proto::WindowKind KindOf(const DialogItem& item) {
-  switch (ControlClassOf(item)) {
-    case ControlClass::Button: return proto::WindowKind::Button;
-    case ControlClass::Edit: return proto::WindowKind::Edit;
-    case ControlClass::Static: return proto::WindowKind::Static;
-    case ControlClass::ListBox: return proto::WindowKind::ListBox;
-    case ControlClass::ScrollBar: return proto::WindowKind::ScrollBar;
-    case ControlClass::ComboBox: return proto::WindowKind::ComboBox;
-    case ControlClass::Custom: break;
-  }
-  return proto::WindowKind::Custom;
-}
-
 uint32_t CreateInDevice(uint32_t parent, proto::WindowKind kind, uint32_t style, uint32_t exStyle,
                         int id, int x, int y, int w, int h, const std::u16string& text) {
   proto::CreateWindow m{parent, static_cast<uint32_t>(kind), style, exStyle, id, x, y, w, h};
@@ -108,7 +95,7 @@ bool CreateDialogWindows(Dialog& d, const DialogTemplate& t) {
   RegisterLocalWindow(d.hwnd, DialogWindowProc);
   for (const DialogItem& item : t.items) {
     std::u16string text = item.titleIsOrdinal ? std::u16string() : item.title;
-    uint32_t control = CreateInDevice(d.hwnd, KindOf(item), item.style, item.exStyle, item.id,
+    uint32_t control = CreateInDevice(d.hwnd, ControlClassOf(item), item.style, item.exStyle, item.id,
                                       ToPixelsX(item.x), ToPixelsY(item.y), ToPixelsX(item.cx),
                                       ToPixelsY(item.cy), text);
     d.controls.push_back({control, item.id});

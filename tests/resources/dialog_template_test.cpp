@@ -41,7 +41,7 @@ void ExpectItems(const std::vector<DialogItem>& items, const ItemRow* rows, std:
     const ItemRow& row = rows[i];
     SCOPED_TRACE("item " + std::to_string(i + 1) + ", id " + std::to_string(row.id));
     EXPECT_EQ(item.id, row.id);
-    EXPECT_STREQ(ControlKindName(item), row.kind);
+    EXPECT_STREQ(ControlStatementName(item), row.kind);
     EXPECT_EQ(ControlClassOf(item), row.controlClass);
     EXPECT_EQ(item.style, row.style);
     EXPECT_EQ(item.x, row.x);
@@ -167,7 +167,7 @@ TEST(DialogTemplate, ReadsMenuClassAndCreationDataOfThePlainForm) {
   EXPECT_EQ(parsed.items[1].id, -1);
   EXPECT_EQ(parsed.items[1].x, 5);
   EXPECT_EQ(parsed.items[1].className, u"Gauge");
-  EXPECT_STREQ(ControlKindName(parsed.items[1]), "custom");
+  EXPECT_STREQ(ControlStatementName(parsed.items[1]), "custom");
   EXPECT_TRUE(parsed.items[1].titleIsOrdinal);
   EXPECT_EQ(parsed.items[1].titleOrdinal, 9);
 }
@@ -190,7 +190,7 @@ TEST(DialogTemplate, ReadsMenuNameClassOrdinalAndCreationDataOfTheExtendedForm) 
   EXPECT_EQ(parsed.classOrdinal, 0x20);
   ASSERT_EQ(parsed.items.size(), 1u);
   EXPECT_EQ(parsed.items[0].id, -1);
-  EXPECT_STREQ(ControlKindName(parsed.items[0]), "groupbox");
+  EXPECT_STREQ(ControlStatementName(parsed.items[0]), "groupbox");
   EXPECT_EQ(parsed.items[0].creationData, (std::vector<uint8_t>{0, 1, 2, 3, 4}));
 }
 
@@ -198,15 +198,15 @@ TEST(DialogTemplate, NamesButtonsOfOtherTypesButtonAndUnknownAtomsCustom) {
   DialogItem item;
   item.classAtom = 0x80;
   item.style = kChild | 0x000B;  // an owner-drawn button
-  EXPECT_STREQ(ControlKindName(item), "button");
+  EXPECT_STREQ(ControlStatementName(item), "button");
   EXPECT_EQ(ControlClassOf(item), ControlClass::Button);
   item.classAtom = 0x86;
-  EXPECT_STREQ(ControlKindName(item), "custom");
+  EXPECT_STREQ(ControlStatementName(item), "custom");
   item.classAtom = 0;
   item.className = u"sCrOlLbAr";
-  EXPECT_STREQ(ControlKindName(item), "scrollbar");
+  EXPECT_STREQ(ControlStatementName(item), "scrollbar");
   item.className = u"ScrollBars";
-  EXPECT_STREQ(ControlKindName(item), "custom");
+  EXPECT_STREQ(ControlStatementName(item), "custom");
 }
 
 // Every prefix of a template cuts a field of it, so every prefix is rejected, and

@@ -118,7 +118,7 @@ TEST(SetupTemplate, HoldsItsControlsInTabOrder) {
     const Row& row = rows[i];
     SCOPED_TRACE("control " + std::to_string(i + 1));
     EXPECT_EQ(item.id, row.id);
-    EXPECT_STREQ(ControlKindName(item), row.kind);
+    EXPECT_STREQ(ControlStatementName(item), row.kind);
     EXPECT_EQ(item.style, row.style);
     EXPECT_EQ(item.exStyle, 0u);
     EXPECT_EQ(item.x, row.x);

@@ -1,0 +1,62 @@
+// The process table: every program on the device, started by it or connected from
+// the host, with its device path and command line, and the exit codes of the
+// programs that ended lately.
+//
+// Owns: the processes and the recent exit codes.
+// Changed by: Spawn (journals "start"), Connected, Disconnected, Exited (journals
+// "exit"), EndAll.
+#ifndef TAVRO_DEVICE_PROCESSES_H
+#define TAVRO_DEVICE_PROCESSES_H
+
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "journal.h"
+
+struct Process {
+  int pid = 0;
+  std::string program;        // its device path, or the host program that connected
+  std::u16string cmdline;
+  bool spawned = false;       // started by the device, which reaps it
+  bool running = true;        // not yet reaped (for spawned ones)
+  bool connected = false;
+};
+
+class ProcessTable {
+ public:
+  explicit ProcessTable(Journal& journal) : journal_(journal) {}
+
+  // Starts a host program as a device process with `environment` ("NAME=value"
+  // entries set anew); returns its pid, or 0 with `error`.
+  int Spawn(const std::string& hostPath, const std::string& devicePath, const std::u16string& cmdline,
+            const std::vector<std::string>& environment, std::string& error);
+  // A program said hello; one the device did not start is added with what it says
+  // of itself. False when that process is connected already.
+  bool Connected(int pid, const std::string& program, const std::u16string& cmdline);
+  void Disconnected(int pid);
+  // A started program ended with that wait status.
+  void Exited(int pid, int status);
+  // Ends the programs still running: asks them to stop, then makes sure they did.
+  void EndAll();
+
+  const Process* Find(int pid) const;
+  // Programs started and not yet connected (or gone from the device's sight).
+  bool AnyStarting() const;
+  // The exit code of a program the device started and has seen end lately.
+  std::optional<int> ExitCode(int pid) const;
+  const std::map<int, Process>& All() const { return processes_; }
+
+ private:
+  static constexpr std::size_t kExitsKept = 1024;
+
+  Journal& journal_;
+  std::map<int, Process> processes_;
+  std::deque<std::pair<int, int>> exits_;  // pid and exit code, newest last
+};
+
+#endif

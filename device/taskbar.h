@@ -1,0 +1,59 @@
+// The taskbar's notification area: icons added, changed and removed by
+// Shell_NotifyIcon, and taps on them, which reach the icon's window as its
+// callback message. Only a window's own program changes its icons.
+//
+// Owns: the icons, in the order they were added. Changed by: Notify, Tap,
+// WindowGone.
+#ifndef TAVRO_DEVICE_TASKBAR_H
+#define TAVRO_DEVICE_TASKBAR_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "deferred_steps.h"
+#include "journal.h"
+#include "popup_menu.h"
+#include "router.h"
+#include "window_registry.h"
+
+// The taskbar along the bottom of the screen.
+inline constexpr int kTaskbarHeight = 26;
+
+// An icon in the notification area, known by its window and uID.
+struct TrayIcon {
+  uint32_t hwnd = 0;
+  uint32_t uid = 0;
+  uint32_t message = 0;  // the callback message, 0 for none
+  int pid = 0;
+  std::string picture;   // a PNG data URL, empty for none
+  std::u16string tip;
+};
+
+class Taskbar {
+ public:
+  Taskbar(const WindowRegistry& windows, Router& router, Journal& journal, PopupMenus& menus,
+          DeferredSteps& steps)
+      : windows_(windows), router_(router), journal_(journal), menus_(menus), steps_(steps) {}
+
+  // Shell_NotifyIcon from program `pid`: `icon` names the icon and carries what
+  // `flags` say is given; `image` is the icon resource's bytes.
+  bool Notify(int pid, uint32_t action, const TrayIcon& icon, uint32_t flags, std::string_view image);
+  // A tap (or double tap) on an icon; false when there is no such icon.
+  bool Tap(uint32_t hwnd, uint32_t uid, bool doubleTap);
+  void WindowGone(uint32_t hwnd);
+  const std::vector<TrayIcon>& Icons() const { return icons_; }
+
+ private:
+  std::vector<TrayIcon>::iterator FindIcon(uint32_t hwnd, uint32_t uid);
+
+  const WindowRegistry& windows_;
+  Router& router_;
+  Journal& journal_;
+  PopupMenus& menus_;
+  DeferredSteps& steps_;
+  std::vector<TrayIcon> icons_;
+};
+
+#endif
