@@ -4,19 +4,8 @@
 //   window TEXT [partner OTHER] [ignore-close] [hidden]
 //       runs a dialog captioned TEXT until it is closed; with ignore-close its
 //       procedure leaves WM_CLOSE to the platform; hidden hides it at once.
-//       Messages it answers (for chains between two probes):
-//         0x401  sends 0x402 to OTHER, returns that + 100
-//         0x402  sends 0x403 to OTHER, returns that + 20
-//         0x403  returns 3
-//         0x404  ends the program at once, exit code 3, without answering
-//         0x405  sends 0x404 to OTHER, returns that + 7
-//         0x406  returns wParam + lParam
-//         0x407  sends 0x408 to OTHER, returns that + 1000
-//         0x408  sends 0x405 to OTHER, returns that + 50
-//         0x409  shows a message box captioned "Box N" (N: wParam), returns
-//                its answer + 10 * N
-//         0x40A  adds a taskbar icon, uID wParam, callback message lParam, to
-//                its window: returns Shell_NotifyIcon's result
+//       It answers the messages of probe_messages.h (for chains between two
+//       probes, a death without an answer, a box, an icon).
 //   find TEXT     prints what FindWindowW(NULL, TEXT) returns, as a number
 //   send TEXT MSG prints what SendMessageW to that window returns
 //   close TEXT    sends WM_CLOSE to the window with that text, prints the result
@@ -36,6 +25,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "probe_messages.h"
 #include "utf16.h"
 
 namespace {
@@ -71,16 +61,16 @@ INT_PTR ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       if (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK) EndDialog(hwnd, 0);
       return TRUE;
-    case 0x401: return ToPartner(0x402) + 100;
-    case 0x402: return ToPartner(0x403) + 20;
-    case 0x403: return 3;
-    case 0x404: std::_Exit(3);
-    case 0x405: return ToPartner(0x404) + 7;
-    case 0x406: return static_cast<INT_PTR>(wParam) + lParam;
-    case 0x407: return ToPartner(0x408) + 1000;
-    case 0x408: return ToPartner(0x405) + 50;
-    case 0x40A: return NotifyIcon(NIM_ADD, hwnd, static_cast<UINT>(wParam), static_cast<UINT>(lParam));
-    case 0x409: {
+    case kProbeChain: return ToPartner(kProbeChainBack) + 100;
+    case kProbeChainBack: return ToPartner(kProbeChainEnd) + 20;
+    case kProbeChainEnd: return 3;
+    case kProbeDie: std::_Exit(3);
+    case kProbeKillPartner: return ToPartner(kProbeDie) + 7;
+    case kProbeAdd: return static_cast<INT_PTR>(wParam) + lParam;
+    case kProbeKillPartnerNested: return ToPartner(kProbeHaveMeKilled) + 1000;
+    case kProbeHaveMeKilled: return ToPartner(kProbeKillPartner) + 50;
+    case kProbeAddIcon: return NotifyIcon(NIM_ADD, hwnd, static_cast<UINT>(wParam), static_cast<UINT>(lParam));
+    case kProbeBox: {
       std::u16string caption = u"Box " + ToUtf16(std::to_string(wParam));
       return MessageBoxW(hwnd, u"A box", caption.c_str(), MB_OK) + 10 * static_cast<INT_PTR>(wParam);
     }

@@ -1,0 +1,43 @@
+// The messages the test probe's window answers, for probe.cpp and for the tests
+// that send them. "The partner" is the window named by the probe's `partner` word;
+// each message that sends on waits for the partner's answer and adds to it, so a
+// result tells which steps ran.
+#ifndef TAVRO_TESTS_PROBE_MESSAGES_H
+#define TAVRO_TESTS_PROBE_MESSAGES_H
+
+#include <cstdio>
+#include <string>
+
+#include "platform_defs.h"
+
+// A chain that crosses back: sends kProbeChainBack to the partner, returns that + 100.
+inline constexpr unsigned kProbeChain = WM_USER + 0x01;
+// Sends kProbeChainEnd to the partner, returns that + 20.
+inline constexpr unsigned kProbeChainBack = WM_USER + 0x02;
+// Returns 3.
+inline constexpr unsigned kProbeChainEnd = WM_USER + 0x03;
+// Ends the program at once with exit code 3, without answering.
+inline constexpr unsigned kProbeDie = WM_USER + 0x04;
+// Sends kProbeDie to the partner, returns that + 7.
+inline constexpr unsigned kProbeKillPartner = WM_USER + 0x05;
+// Returns wParam + lParam.
+inline constexpr unsigned kProbeAdd = WM_USER + 0x06;
+// Sends kProbeHaveMeKilled to the partner, returns that + 1000: the partner dies
+// while this program is inside its own handling of the partner's send.
+inline constexpr unsigned kProbeKillPartnerNested = WM_USER + 0x07;
+// Sends kProbeKillPartner to the partner, returns that + 50.
+inline constexpr unsigned kProbeHaveMeKilled = WM_USER + 0x08;
+// Shows a message box captioned "Box N" (N: wParam), returns its answer + 10 * N.
+inline constexpr unsigned kProbeBox = WM_USER + 0x09;
+// Adds a taskbar icon to the probe's window, uID wParam, callback message lParam;
+// returns Shell_NotifyIcon's result.
+inline constexpr unsigned kProbeAddIcon = WM_USER + 0x0A;
+
+// A message as the control interface and the probe's command line take it: "0x401".
+inline std::string Hex(unsigned value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%X", value);
+  return text;
+}
+
+#endif
