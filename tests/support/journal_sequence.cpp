@@ -113,7 +113,9 @@ std::string Describe(const json& entry) {
   if (args.contains("sent")) s << (args["sent"] == true ? " sent" : " posted");
   for (const auto& [name, value] : args.items()) {
     if (name == "msg" || name == "wParam" || name == "lParam" || name == "sent") continue;
-    if (name == "message" && value.is_number()) s << " message=" << MessageName(value.get<int64_t>());
+    // An icon's callback message; 0 where the call sets none.
+    if (name == "message" && value.is_number() && value != 0)
+      s << " message=" << MessageName(value.get<int64_t>());
     else s << " " << name << "=" << value.dump();
   }
   s << " -> " << entry["result"].dump();
