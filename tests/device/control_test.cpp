@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "device_fixture.h"
+#include "journal_sequence.h"
 
 namespace {
 
@@ -42,10 +43,10 @@ TEST(ControlInterface, NoMessageAboveSixteenBitsReachesAProgram) {
   EXPECT_EQ(device.Run("probe", {"send", "Good", "0x10001"}).out, "0\n");
   EXPECT_EQ(device.Ctl({"tap", good, "9"}).status, 1);
   device.WaitIdle();
-  for (const auto& e : device.Journal(since)) {
-    EXPECT_NE(e["call"], "deliver") << e.dump();
-    EXPECT_NE(e["call"], "tap") << e.dump();
-  }
+  // Nothing handed to a window, and no tap: empty tables in those scopes.
+  const auto slice = device.Journal(since);
+  EXPECT_TRUE(JournalFollows(slice, {}, {.call = "deliver"}));
+  EXPECT_TRUE(JournalFollows(slice, {}, {.call = "tap"}));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "device_fixture.h"
+#include "journal_sequence.h"
+#include "probe_messages.h"
 
 namespace {
 
@@ -16,21 +18,21 @@ class Messaging : public ::testing::Test {
 
 TEST_F(Messaging, SendToAnotherProgramReturnsTheReceiversResult) {
   device.StartProbe("window Alpha");
-  EXPECT_EQ(device.Run("probe", {"send", "Alpha", "0x403"}).out, "3\n");
-  EXPECT_EQ(device.Must({"send", device.Hwnd("Alpha"), "0x406", "5", "37"}), "42\n");
+  EXPECT_EQ(device.Run("probe", {"send", "Alpha", Hex(kProbeChainEnd)}).out, "3\n");
+  EXPECT_EQ(device.Must({"send", device.Hwnd("Alpha"), Hex(kProbeAdd), "5", "37"}), "42\n");
 }
 
 TEST_F(Messaging, TwoProgramsSendingToEachOtherBothComplete) {
   device.StartProbe("window A partner B");
   device.StartProbe("window B partner A");
   // A sends to B, which sends back to A while A still waits: 3 + 20 + 100.
-  EXPECT_EQ(device.Must({"send", device.Hwnd("A"), "0x401", "0", "0"}), "123\n");
+  EXPECT_EQ(device.Must({"send", device.Hwnd("A"), Hex(kProbeChain), "0", "0"}), "123\n");
 }
 
 TEST_F(Messaging, AReceiverThatDiesReleasesItsSenderWithZero) {
   device.StartProbe("window A partner B");
   int b = device.StartProbe("window B partner A");
-  EXPECT_EQ(device.Must({"send", device.Hwnd("A"), "0x405", "0", "0"}), "7\n");
+  EXPECT_EQ(device.Must({"send", device.Hwnd("A"), Hex(kProbeKillPartner), "0", "0"}), "7\n");
   EXPECT_EQ(device.WaitExit(b), 3);
   device.WaitGone("B");
 }
@@ -39,16 +41,17 @@ TEST_F(Messaging, AReceiverThatDiesReleasesItsSenderWithZero) {
 // dies. A's inner send returns 0 (+7), and so does its outer one, once A is done
 // with the message B sent it: 1000 + 0.
 TEST_F(Messaging, AReceiverThatDiesReleasesASenderNestedInItsOwnHandling) {
-  device.StartProbe("window A partner B");
+  int a = device.StartProbe("window A partner B");
   int b = device.StartProbe("window B partner A");
   uint64_t since = device.LastSeq();
-  EXPECT_EQ(device.Must({"send", device.Hwnd("A"), "0x407", "0", "0"}), "1000\n");
+  EXPECT_EQ(device.Must({"send", device.Hwnd("A"), Hex(kProbeKillPartnerNested), "0", "0"}), "1000\n");
   EXPECT_EQ(device.WaitExit(b), 3);
   // A's own sends, as they returned: the innermost first.
-  std::vector<std::pair<int, int64_t>> returned;
-  for (const auto& e : device.Journal(since))
-    if (e["call"] == "SendMessageW" && e["pid"] != b) returned.emplace_back(e["args"]["msg"], e["result"]);
-  EXPECT_EQ(returned, (std::vector<std::pair<int, int64_t>>{{0x404, 0}, {0x408, 0}}));
+  const ExpectedEntry returned[] = {
+      {"SendMessageW", {.msg = kProbeDie, .result = 0}},
+      {"SendMessageW", {.msg = kProbeHaveMeKilled, .result = 0}},
+  };
+  EXPECT_TRUE(JournalFollows(device.Journal(since), returned, {.call = "SendMessageW", .pid = a}));
   device.WaitIdle();
 }
 
@@ -58,9 +61,9 @@ TEST_F(Messaging, AReceiverThatDiesReleasesASenderNestedInItsOwnHandling) {
 TEST_F(Messaging, ABoxAnsweredWhileALaterBoxIsOpenEndsItsOwnLoop) {
   device.StartProbe("window Boxes");
   std::string boxes = device.Hwnd("Boxes");
-  auto first = std::async(std::launch::async, [&] { return device.Ctl({"send", boxes, "0x409", "1", "0"}); });
+  auto first = std::async(std::launch::async, [&] { return device.Ctl({"send", boxes, Hex(kProbeBox), "1", "0"}); });
   device.WaitWindow("Box 1");
-  auto second = std::async(std::launch::async, [&] { return device.Ctl({"send", boxes, "0x409", "2", "0"}); });
+  auto second = std::async(std::launch::async, [&] { return device.Ctl({"send", boxes, Hex(kProbeBox), "2", "0"}); });
   device.WaitWindow("Box 2");
   device.Must({"button", device.Hwnd("Box 1"), "1"});
   device.Must({"button", device.Hwnd("Box 2"), "1"});
@@ -74,23 +77,15 @@ TEST_F(Messaging, AnUnhandledCloseArrivesAsCancelAfterTheSenderReturned) {
   uint64_t since = device.LastSeq();
   EXPECT_EQ(device.Run("probe", {"close", "Quiet"}).out, "0\n");
   EXPECT_EQ(device.WaitExit(pid), 0);
-  // In the journal: WM_CLOSE handed over, Cancel posted, the send returned, then
-  // the Cancel handed over, with lParam 0.
-  int64_t closeSeq = 0, postSeq = 0, returnSeq = 0, cancelSeq = 0;
-  for (const auto& e : device.Journal(since)) {
-    const auto& a = e["args"];
-    if (e["call"] == "deliver" && a["msg"] == 0x10 && a["sent"] == true) closeSeq = e["seq"];
-    if (e["call"] == "PostMessageW" && a["msg"] == 0x111 && a["wParam"] == 2 && a["lParam"] == 0)
-      postSeq = e["seq"];
-    if (e["call"] == "SendMessageW" && a["msg"] == 0x10) returnSeq = e["seq"];
-    if (e["call"] == "deliver" && a["msg"] == 0x111 && a["wParam"] == 2 && a["lParam"] == 0 &&
-        a["sent"] == false)
-      cancelSeq = e["seq"];
-  }
-  EXPECT_GT(closeSeq, 0);
-  EXPECT_GT(postSeq, closeSeq);
-  EXPECT_GT(returnSeq, postSeq);
-  EXPECT_GT(cancelSeq, returnSeq);
+  // WM_CLOSE handed over, Cancel posted, the send returned, then the Cancel handed
+  // over, with lParam 0.
+  const ExpectedEntry closeBecomesCancel[] = {
+      {"deliver", {.msg = WM_CLOSE, .flags = kSent}},
+      {"PostMessageW", {.msg = WM_COMMAND, .wParam = IDCANCEL, .lParam = 0}},
+      {"SendMessageW", {.msg = WM_CLOSE, .result = 0}},
+      {"deliver", {.msg = WM_COMMAND, .flags = kPosted, .wParam = IDCANCEL, .lParam = 0}},
+  };
+  EXPECT_TRUE(JournalFollows(device.Journal(since), closeBecomesCancel));
 }
 
 TEST_F(Messaging, FindWindowMatchesWholeTopLevelTextsOnly) {

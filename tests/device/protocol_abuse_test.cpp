@@ -13,6 +13,7 @@
 #include "connect.h"
 #include "device_fixture.h"
 #include "frame.h"
+#include "probe_messages.h"
 #include "protocol.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST(ProtocolAbuse, AMisbehavingClientIsDroppedAndTheOthersGoOn) {
     EXPECT_EQ(static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n')), linesBefore + 1)
         << c.what << "\n" << log;
     EXPECT_NE(log.find("dropped"), std::string::npos) << c.what;
-    EXPECT_EQ(device.Must({"send", good, "0x406", "1", "2"}), "3\n") << c.what;
+    EXPECT_EQ(device.Must({"send", good, Hex(kProbeAdd), "1", "2"}), "3\n") << c.what;
   }
 }
 
@@ -98,7 +99,7 @@ TEST(ProtocolAbuse, AProgramThatStopsReadingBeforeItsAnswerIsLetGo) {
     char reply[64];
     ASSERT_GT(::recv(fd, reply, sizeof reply, 0), 0);
     ::shutdown(fd, SHUT_RD);
-    proto::SendMessage send{good, 0x406, 1, 2, 0, 0};
+    proto::SendMessage send{good, kProbeAdd, 1, 2, 0, 0};
     std::string frame = Frame(static_cast<uint16_t>(proto::Kind::SendMessage),
                               std::string(reinterpret_cast<const char*>(&send), sizeof send));
     ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
@@ -106,7 +107,7 @@ TEST(ProtocolAbuse, AProgramThatStopsReadingBeforeItsAnswerIsLetGo) {
     ::close(fd);
   }
   device.WaitIdle();
-  EXPECT_EQ(device.Must({"send", std::to_string(good), "0x406", "1", "2"}), "3\n");
+  EXPECT_EQ(device.Must({"send", std::to_string(good), Hex(kProbeAdd), "1", "2"}), "3\n");
   EXPECT_EQ(device.Log(), logBefore);
 }
 
