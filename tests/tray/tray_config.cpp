@@ -46,13 +46,6 @@ std::vector<nlohmann::json> Calls(const TestDevice& device, uint64_t since, cons
   return calls;
 }
 
-std::vector<std::string> CallsOf(const TestDevice& device, uint64_t since, int pid) {
-  std::vector<std::string> calls;
-  for (const auto& e : device.Journal(since))
-    if (e["pid"] == pid) calls.push_back(e["call"]);
-  return calls;
-}
-
 void TrayFixture::Start(const ConfigRecord& record) {
   WriteConfig(device, kPath, record);
   pid = StartTray(device);

@@ -23,8 +23,6 @@ int StartTray(const TestDevice& device, const std::string& devicePath = "");
 nlohmann::json TrayDialog(const nlohmann::json& state, const std::string& path);
 // The icons of one window, in the order they were added.
 std::vector<nlohmann::json> IconsOf(const nlohmann::json& state, int hwnd);
-// What one program did since `since`, in order: each entry's call.
-std::vector<std::string> CallsOf(const TestDevice& device, uint64_t since, int pid);
 // The journal entries of one call, since `since`.
 std::vector<nlohmann::json> Calls(const TestDevice& device, uint64_t since, const std::string& call);
 

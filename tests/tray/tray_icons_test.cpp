@@ -2,6 +2,8 @@
 // first, the applet closed on quitting, and the configured picture.
 #include <gtest/gtest.h>
 
+#include "journal_sequence.h"
+#include "probe_messages.h"
 #include "tray_config.h"
 
 namespace {
@@ -25,10 +27,13 @@ TEST_F(TrayIcons, AddsRemovesAndQuitsNewestFirst) {
   uint64_t since = device.LastSeq();
   Command(2);
   EXPECT_EQ(device.WaitExit(pid), 0);
-  std::vector<int> deleted;
-  for (const auto& e : Calls(device, since, "Shell_NotifyIcon"))
-    if (e["args"]["action"] == 2) deleted.push_back(e["args"]["uid"]);
-  EXPECT_EQ(deleted, (std::vector<int>{4, 3, 2, 1}));
+  const ExpectedEntry deleted[] = {
+      {"Shell_NotifyIcon", {.args = {{"action", NIM_DELETE}, {"uid", 4}}}},
+      {"Shell_NotifyIcon", {.args = {{"action", NIM_DELETE}, {"uid", 3}}}},
+      {"Shell_NotifyIcon", {.args = {{"action", NIM_DELETE}, {"uid", 2}}}},
+      {"Shell_NotifyIcon", {.args = {{"action", NIM_DELETE}, {"uid", 1}}}},
+  };
+  EXPECT_TRUE(JournalFollows(device.Journal(since), deleted));
   EXPECT_TRUE(device.State()["icons"].empty());
 }
 
@@ -78,8 +83,8 @@ TEST_F(TrayIcons, OnlyAWindowsOwnProgramChangesItsIconsWithWindowMessages) {
 
   device.StartProbe("window Owner");
   std::string owner = device.Hwnd("Owner");
-  EXPECT_EQ(device.Must({"send", owner, "0x40A", "1", "0x10001"}), "0\n");
-  EXPECT_EQ(device.Must({"send", owner, "0x40A", "2", "0x500"}), "1\n");
+  EXPECT_EQ(device.Must({"send", owner, Hex(kProbeAddIcon), "1", "0x10001"}), "0\n");
+  EXPECT_EQ(device.Must({"send", owner, Hex(kProbeAddIcon), "2", "0x500"}), "1\n");
   auto icons = IconsOf(device.State(), std::stoi(owner));
   ASSERT_EQ(icons.size(), 1u);
   EXPECT_EQ(icons[0]["uid"], 2);

@@ -1,9 +1,8 @@
 // The tap menu: its items and place, the About and close boxes, and Show and Hide
 // for the applet.
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
+#include "journal_sequence.h"
 #include "tray_config.h"
 
 namespace {
@@ -128,25 +127,23 @@ TEST_F(TrayMenu, CloseFromTheMenuRemovesTheIconsThenClosesTheApplet) {
   Pick(101);
   EXPECT_EQ(device.WaitExit(pid), 0);
   EXPECT_EQ(device.WaitExit(calc), 0);
-  // Up to the dialog's end; its leaving and its exit the device may see in
-  // either order.
-  std::vector<std::string> calls = CallsOf(device, since, pid);
-  auto end = std::find(calls.begin(), calls.end(), "DestroyWindow");
-  if (end != calls.end()) calls.erase(end + 1, calls.end());
-  const std::vector<std::string> expected = {"deliver",     "Shell_NotifyIcon", "Shell_NotifyIcon",
-                                             "FindWindowW", "SendMessageW",     "DestroyWindow"};
-  EXPECT_EQ(calls, expected);
-  auto removed = Calls(device, since, "Shell_NotifyIcon");
-  ASSERT_EQ(removed.size(), 2u);
-  EXPECT_EQ(removed[0]["args"]["uid"], 2);
-  EXPECT_EQ(removed[1]["args"]["uid"], 1);
-  auto found = Calls(device, since, "FindWindowW");
-  ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0]["args"]["text"], "Calc");
-  auto sent = Calls(device, since, "SendMessageW");
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0]["args"]["hwnd"], calcWindow);
-  EXPECT_EQ(sent[0]["args"]["msg"], 0x10);  // WM_CLOSE
+  const ExpectedEntry quitting[] = {
+      {"deliver", {.pid = pid, .msg = kDeviceDone, .wParam = 101}},  // the menu's answer: Close
+      {"Shell_NotifyIcon", {.args = {{"action", NIM_DELETE}, {"uid", 2}}}},
+      {"Shell_NotifyIcon", {.args = {{"action", NIM_DELETE}, {"uid", 1}}}},
+      {"FindWindowW", {.args = {{"text", "Calc"}}}},
+      {"SendMessageW", {.msg = WM_CLOSE, .args = {{"hwnd", calcWindow}}}},
+      {"DestroyWindow", {.pid = pid}},
+      // Its leaving and its exit the device may see in either order.
+      {"disconnect", {.pid = pid, .flags = kOptional}},
+      {"exit", {.pid = pid}},
+      {"disconnect", {.pid = pid, .flags = kOptional}},
+  };
+  const auto slice = device.Journal(since);
+  // Every entry of the tool's, and of anyone's, icon removals, window look-ups and
+  // sends: the tool's are the only ones.
+  EXPECT_TRUE(JournalFollows(slice, quitting, {.pid = pid}));
+  EXPECT_TRUE(JournalFollows(slice, quitting));
 }
 
 TEST_F(TrayMenu, TapsWhileABoxIsOpenOnlyBringItForward) {
@@ -192,13 +189,11 @@ TEST_F(TrayMenu, ShowBringsARunningAppletForward) {
     uint64_t since = device.LastSeq();
     Tap(how);
     if (std::string(how) == "tap") Pick(102);
-    auto bring = Calls(device, since, "BringWindowToTop");
-    auto activate = Calls(device, since, "SetActiveWindow");
-    ASSERT_EQ(bring.size(), 1u) << how;
-    EXPECT_EQ(bring[0]["args"]["hwnd"], calc);
-    ASSERT_EQ(activate.size(), 1u) << how;
-    EXPECT_EQ(activate[0]["args"]["hwnd"], calc);
-    EXPECT_GT(activate[0]["seq"], bring[0]["seq"]);
+    const ExpectedEntry forward[] = {
+        {"BringWindowToTop", {.args = {{"hwnd", calc}}}},
+        {"SetActiveWindow", {.args = {{"hwnd", calc}}}},
+    };
+    EXPECT_TRUE(JournalFollows(device.Journal(since), forward)) << how;
     EXPECT_TRUE(Calls(device, since, "ShellExecuteEx").empty()) << how;
     EXPECT_EQ(CountProcesses("\\windows\\calc.exe"), 1) << how;
     EXPECT_TRUE(device.State()["menu"].is_null()) << how;
@@ -240,11 +235,12 @@ TEST_F(TrayMenu, AnEmptyTitleNamesNoWindow) {
   device.Must({"send", std::to_string(hwnd), "0x111", "2", "0"});
   EXPECT_EQ(device.WaitExit(pid), 0);
   EXPECT_EQ(Calls(device, since, "ShellExecuteEx").size(), 1u);
-  // Hide reached the tool: its menu ended with 104 ...
-  bool hideTaken = false;
-  for (const auto& e : Calls(device, since, "deliver"))
-    hideTaken = hideTaken || (e["pid"] == pid && e["args"]["msg"] == 0x10001 && e["args"]["wParam"] == 104);
-  EXPECT_TRUE(hideTaken);
+  // Hide reached the tool: its menus ended with Show, then Hide ...
+  const ExpectedEntry picked[] = {
+      {"deliver", {.pid = pid, .msg = kDeviceDone, .wParam = 102}},
+      {"deliver", {.pid = pid, .msg = kDeviceDone, .wParam = 104}},
+  };
+  EXPECT_TRUE(JournalFollows(device.Journal(since), picked));
   // ... and no window was looked up, or closed, by the empty text.
   auto finds = Calls(device, since, "FindWindowW");
   EXPECT_FALSE(finds.empty());  // the taps' box lookups, by "About " and "Close "

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "journal_sequence.h"
 #include "tray_config.h"
 
 namespace {
@@ -33,16 +34,19 @@ TEST(TrayStart, StartsInItsOrderAndAddsTheFirstIconFromItsLoop) {
   WriteConfig(device, kDefault, CalcConfig());
   uint64_t since = device.LastSeq();
   int pid = StartTray(device);
-  const std::vector<std::string> expected = {
-      "start",      "connect",    "CreateFileW",    "FindWindowW",      "CreateWindowExW",
-      "PostMessageW", "deliver",  "ShowWindow",     "SetWindowTextW",   "Shell_NotifyIcon",
+  const ExpectedEntry start[] = {
+      {"start"},
+      {"connect"},
+      {"CreateFileW", {.args = {{"path", kDefault}}}},
+      {"FindWindowW", {.result = 0, .args = {{"text", kDefault}}}},
+      {"CreateWindowExW"},
+      {"PostMessageW", {.msg = WM_COMMAND, .wParam = 10, .lParam = 0}},  // one more icon
+      {"deliver", {.msg = WM_COMMAND, .flags = kPosted, .wParam = 10, .lParam = 0}},
+      {"ShowWindow", {.args = {{"cmd", SW_HIDE}}}},
+      {"SetWindowTextW", {.args = {{"text", kDefault}}}},
+      {"Shell_NotifyIcon", {.args = {{"action", NIM_ADD}, {"uid", 1}}}},
   };
-  EXPECT_EQ(CallsOf(device, since, pid), expected);
-  auto posted = Calls(device, since, "PostMessageW");
-  ASSERT_EQ(posted.size(), 1u);
-  EXPECT_EQ(posted[0]["args"]["msg"], 0x111);  // WM_COMMAND
-  EXPECT_EQ(posted[0]["args"]["wParam"], 10);  // one more icon
-  EXPECT_EQ(posted[0]["args"]["lParam"], 0);
+  EXPECT_TRUE(JournalFollows(device.Journal(since), start, {.pid = pid}));
 }
 
 TEST(TrayStart, AMissingFileIsCreatedEmptyAndTheDefaultsApply) {
