@@ -8,7 +8,8 @@ using nlohmann::json;
 
 namespace {
 
-// The names of the messages the tests' programs use, for the report.
+// The names of the messages the tests' programs use, for the report. No program
+// but the probe uses WM_USER + 1 to + 10, so those carry the probe's names.
 // Columns: message, name.
 const std::pair<int64_t, const char*> kMessageNames[] = {
     {WM_NULL, "WM_NULL"},
@@ -59,11 +60,11 @@ const json& Arg(const json& entry, const std::string& name) {
   return found == args.end() ? kNone : *found;
 }
 
-bool IsSet(const std::optional<int64_t>& want, const json& have) { return !want || have == *want; }
+bool Fits(const std::optional<int64_t>& want, const json& have) { return !want || have == *want; }
 
 bool SameKind(const json& entry, const std::string& call, const std::optional<int64_t>& pid,
               const std::optional<int64_t>& msg) {
-  return (call.empty() || entry["call"] == call) && IsSet(pid, entry["pid"]) && IsSet(msg, Arg(entry, "msg"));
+  return (call.empty() || entry["call"] == call) && Fits(pid, entry["pid"]) && Fits(msg, Arg(entry, "msg"));
 }
 
 bool Matches(const json& entry, const ExpectedEntry& row) {
@@ -71,7 +72,7 @@ bool Matches(const json& entry, const ExpectedEntry& row) {
   if (!SameKind(entry, row.call, w.pid, w.msg)) return false;
   if ((w.flags & kSent) && Arg(entry, "sent") != true) return false;
   if ((w.flags & kPosted) && Arg(entry, "sent") != false) return false;
-  if (!IsSet(w.wParam, Arg(entry, "wParam")) || !IsSet(w.lParam, Arg(entry, "lParam"))) return false;
+  if (!Fits(w.wParam, Arg(entry, "wParam")) || !Fits(w.lParam, Arg(entry, "lParam"))) return false;
   if (w.result && entry["result"] != *w.result) return false;
   for (const auto& [name, value] : w.args)
     if (Arg(entry, name) != value) return false;
@@ -154,25 +155,32 @@ std::optional<Stop> FindStop(const std::vector<json>& slice, std::span<const Exp
   return std::nullopt;
 }
 
+// The table and the slice, each with a marker where the check stopped.
+template <class InScope>
+std::string Report(const std::vector<json>& slice, std::span<const ExpectedEntry> table, InScope inScope,
+                   const std::string& scope, Stop stop) {
+  std::ostringstream s;
+  if (stop.entry < slice.size())
+    s << "the journal leaves the table: entry #" << slice[stop.entry]["seq"] << " is not what row " << stop.row
+      << " expects\n";
+  else
+    s << "the journal ends before row " << stop.row << "\n";
+  s << "scope: " << scope << "\ntable (> where the check stopped):\n";
+  for (std::size_t r = 0; r < table.size(); ++r)
+    s << (r == stop.row ? "  > " : "    ") << r << "  " << Describe(table[r]) << "\n";
+  if (stop.row == table.size()) s << "  > " << table.size() << "  (the table's end)\n";
+  s << "journal slice (* in scope, > where the check stopped):\n";
+  for (std::size_t i = 0; i < slice.size(); ++i)
+    s << (i == stop.entry ? "  > " : "    ") << (inScope(slice[i]) ? "* " : "  ") << Describe(slice[i]) << "\n";
+  return s.str();
+}
+
 template <class InScope>
 ::testing::AssertionResult Check(const std::vector<json>& slice, std::span<const ExpectedEntry> table,
                                  InScope inScope, const std::string& scope) {
   std::optional<Stop> stop = FindStop(slice, table, inScope);
   if (!stop) return ::testing::AssertionSuccess();
-  std::ostringstream s;
-  if (stop->entry < slice.size())
-    s << "the journal leaves the table: entry #" << slice[stop->entry]["seq"] << " is not what row "
-      << stop->row << " expects\n";
-  else
-    s << "the journal ends before row " << stop->row << "\n";
-  s << "scope: " << scope << "\ntable (> where the check stopped):\n";
-  for (std::size_t r = 0; r < table.size(); ++r)
-    s << (r == stop->row ? "  > " : "    ") << r << "  " << Describe(table[r]) << "\n";
-  if (stop->row == table.size()) s << "  > " << table.size() << "  (the table's end)\n";
-  s << "journal slice (* in scope, > where the check stopped):\n";
-  for (std::size_t i = 0; i < slice.size(); ++i)
-    s << (i == stop->entry ? "  > " : "    ") << (inScope(slice[i]) ? "* " : "  ") << Describe(slice[i]) << "\n";
-  return ::testing::AssertionFailure() << s.str();
+  return ::testing::AssertionFailure() << Report(slice, table, inScope, scope, *stop);
 }
 
 }  // namespace

@@ -15,12 +15,14 @@
 // How a slice is matched: a table tells the whole story of the entries in its
 // scope and ignores all others. Unless a scope is given, the scope is the kinds of
 // entry the rows name: an entry is in it when it has a row's call, and that row's
-// pid and message where the row names them. Each entry in scope must be the next
-// row's (optional rows, kOptional, may be passed over), so an entry of a row's
-// kind that comes twice, early or late fails the check; the entries outside the
-// scope are skipped. Rows left at the end must all be optional. An explicit scope
-// (all of one program's entries, say) makes the table exact for those entries,
-// and an empty table with a scope says there is none of them.
+// pid and message where the row names them (the other fields are what such an
+// entry must carry). Each entry in scope must fit the next row, or the next after
+// optional rows (kOptional) that are passed over; an optional row takes the first
+// entry that fits it. So an entry of a row's kind that comes twice, early or late
+// fails the check, while entries outside the scope are skipped. Rows left at the
+// end must all be optional. An explicit scope (every entry of one program, say)
+// makes the table exact for those entries, and an empty table with a scope says
+// there is none of them.
 #ifndef TAVRO_TESTS_JOURNAL_SEQUENCE_H
 #define TAVRO_TESTS_JOURNAL_SEQUENCE_H
 
