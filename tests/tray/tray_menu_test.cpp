@@ -140,8 +140,8 @@ TEST_F(TrayMenu, CloseFromTheMenuRemovesTheIconsThenClosesTheApplet) {
       {"disconnect", {.pid = pid, .flags = kOptional}},
   };
   const auto slice = device.Journal(since);
-  // Every entry of the tool's, and of anyone's, icon removals, window look-ups and
-  // sends: the tool's are the only ones.
+  // Exact for every entry of the tool's; then, in the rows' own scope, for anyone's
+  // icon calls, window look-ups and sends, which are the tool's alone.
   EXPECT_TRUE(JournalFollows(slice, quitting, {.pid = pid}));
   EXPECT_TRUE(JournalFollows(slice, quitting));
 }
