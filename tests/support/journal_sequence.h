@@ -37,6 +37,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform_defs.h"
+#include "protocol.h"
 
 // How a message row's entry was handed over, and whether the row may be missing.
 enum : unsigned {
@@ -47,7 +48,7 @@ enum : unsigned {
 
 // The message with which the device ends a program's box or menu loop; wParam is
 // the answer. It is above the 16 bits of window messages, so no window sees it.
-inline constexpr int64_t kDeviceDone = 0x10001;
+inline constexpr int64_t kDeviceDone = proto::kDoneMessage;
 
 // The fields of an entry that matter, in the order designated initializers take
 // them. (Every member has its default written out, so that rows naming only some
