@@ -13,23 +13,32 @@
 
 namespace {
 
-struct ControlCall {
-  Device& device;
-  ControlInterface& control;
-  std::shared_ptr<Connection> connection;
-  std::vector<std::string> args;  // the words after the command's name
-
-  void Output(std::string_view text) const {
+// A ctl client's answers: output frames, then one ControlDone.
+class ConnectionReplies : public ControlReplies {
+ public:
+  explicit ConnectionReplies(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
+  void Output(std::string_view text) override {
     while (!text.empty()) {
       std::size_t n = std::min<std::size_t>(text.size(), proto::kMaxDeviceFrame - 64);
-      connection->Send(proto::ControlOutput{}, text.substr(0, n));
+      connection_->Send(proto::ControlOutput{}, text.substr(0, n));
       text.remove_prefix(n);
     }
   }
-  void Done(int status, std::string_view error = {}) const {
-    proto::ControlDone d{status};
-    connection->Send(d, error);
-  }
+  void Done(int status, std::string_view error) override { connection_->Send(proto::ControlDone{status}, error); }
+  bool Gone() const override { return connection_->closed(); }
+
+ private:
+  std::shared_ptr<Connection> connection_;
+};
+
+struct ControlCall {
+  Device& device;
+  ControlInterface& control;
+  std::shared_ptr<ControlReplies> replies;
+  std::vector<std::string> args;  // the words after the command's name
+
+  void Output(std::string_view text) const { replies->Output(text); }
+  void Done(int status, std::string_view error = {}) const { replies->Done(status, error); }
   void Fail(const std::string& error) const { Done(1, error); }
 };
 
@@ -343,7 +352,7 @@ void WaitCommand(ControlCall& c) {
   }
   if (ready()) return finish();
   auto wait = std::make_shared<ControlInterface::PendingWait>();
-  wait->connection = c.connection;
+  wait->replies = c.replies;
   wait->ready = ready;
   wait->finish = finish;
   wait->timer = std::make_shared<boost::asio::steady_timer>(d.io());
@@ -387,18 +396,22 @@ static_assert(HandlersFollowTheCommands(), "each ctl command has its handler, in
 }  // namespace
 
 void ControlInterface::OnFrame(Connection& connection, const Frame& frame) {
-  auto self = connection.shared_from_this();
-  ControlCall call{device_, *this, self, {}};
+  auto replies = std::make_shared<ConnectionReplies>(connection.shared_from_this());
   proto::ControlRequest request;
   if (frame.kind != proto::Kind::ControlRequest || !wire::ReadFixed(frame, request))
     return connection.Drop("malformed control request");
-  std::string_view text = frame.Bytes().substr(sizeof request);
-  nlohmann::json words = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json words = nlohmann::json::parse(frame.Bytes().substr(sizeof request), nullptr, false);
   if (!words.is_array() || words.empty() ||
       !std::all_of(words.begin(), words.end(), [](const auto& w) { return w.is_string(); }))
-    return call.Fail("malformed control request");
-  std::string name = words[0];
-  for (std::size_t i = 1; i < words.size(); ++i) call.args.push_back(words[i]);
+    return replies->Done(1, "malformed control request");
+  Run(replies, words.get<std::vector<std::string>>());
+}
+
+void ControlInterface::Run(std::shared_ptr<ControlReplies> replies, const std::vector<std::string>& words) {
+  ControlCall call{device_, *this, std::move(replies), {}};
+  if (words.empty()) return call.Fail("no command given; see `tavro-device ctl --help`");
+  const std::string& name = words[0];
+  call.args.assign(words.begin() + 1, words.end());
   auto row = std::find_if(std::begin(kControlCommands), std::end(kControlCommands),
                           [&](const ControlCommand& cc) { return name == cc.name; });
   if (row == std::end(kControlCommands))
@@ -413,7 +426,7 @@ void ControlInterface::Settled() {
   checking_ = true;
   for (std::size_t i = 0; i < waits_.size();) {
     std::shared_ptr<PendingWait> w = waits_[i];
-    if (w->connection->closed()) {
+    if (w->replies->Gone()) {
       waits_.erase(waits_.begin() + static_cast<std::ptrdiff_t>(i));
     } else if (w->ready()) {
       waits_.erase(waits_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -426,6 +439,6 @@ void ControlInterface::Settled() {
   checking_ = false;
 }
 
-void ControlInterface::Forget(const Connection& connection) {
-  std::erase_if(waits_, [&](const auto& w) { return w->connection.get() == &connection; });
+void ControlInterface::Forget() {
+  std::erase_if(waits_, [](const auto& w) { return w->replies->Gone(); });
 }

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/asio/steady_timer.hpp>
@@ -17,18 +19,34 @@
 
 class Device;
 
+// Where a command's answer goes: a ctl client's connection, or another face of the
+// device (the web screen) that gives the same commands, so both act alike.
+class ControlReplies {
+ public:
+  virtual ~ControlReplies() = default;
+  virtual void Output(std::string_view text) = 0;
+  // The command has ended with that exit status (0 done, 1 failed) and message.
+  virtual void Done(int status, std::string_view error) = 0;
+  // The asker has gone: a pending wait for it is dropped.
+  virtual bool Gone() const = 0;
+};
+
 class ControlInterface {
  public:
   explicit ControlInterface(Device& device) : device_(device) {}
 
+  // A ctl client's frame: one ControlRequest, answered on its connection.
   void OnFrame(Connection& connection, const Frame& frame);
+  // Runs one command, given as its words, answering to `replies`.
+  void Run(std::shared_ptr<ControlReplies> replies, const std::vector<std::string>& words);
   // Something may have changed: every wait whose condition now holds finishes.
   void Settled();
-  void Forget(const Connection& connection);
+  // A client left: its pending waits go.
+  void Forget();
 
   // A command that waits for a condition, with a timer that gives up.
   struct PendingWait {
-    std::shared_ptr<Connection> connection;
+    std::shared_ptr<ControlReplies> replies;
     std::function<bool()> ready;
     std::function<void()> finish;  // called once `ready` holds
     std::shared_ptr<boost::asio::steady_timer> timer;

@@ -246,7 +246,7 @@ void Device::OnHello(Connection& c, const Frame& f) {
 void Device::OnConnectionClosed(Connection& c, const std::string& why) {
   auto keep = connections_[c.id()];
   connections_.erase(c.id());
-  if (controlClients_.erase(c.id())) return control_.Forget(c);
+  if (controlClients_.erase(c.id())) return control_.Forget();
   auto program = programOf_.find(c.id());
   if (program == programOf_.end()) {
     if (!why.empty()) std::cerr << "tavro-device: dropped a connection: " << why << "\n";
@@ -289,4 +289,5 @@ bool Device::Idle() const {
 void Device::Settle() {
   steps_.Run();
   control_.Settled();
+  for (const auto& watcher : watchers_) watcher();
 }

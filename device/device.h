@@ -94,6 +94,13 @@ class Device {
   bool Idle() const;
   nlohmann::json ScreenState() const;  // screen_state.cpp
 
+  // After every event the device settles: the deferred steps run, the control
+  // interface's waits look again, then every watcher runs (the web screen pushes
+  // the state). A face of the device that brings in events of its own (the web
+  // screen's input) settles after each.
+  void Settle();
+  void Watch(std::function<void()> watcher) { watchers_.push_back(std::move(watcher)); }
+
  private:
   // Listens on the socket of the options, replacing a stale one; false with the
   // reason when it is in use by a live device or cannot be made.
@@ -107,8 +114,6 @@ class Device {
   void OnConnectionClosed(Connection& c, const std::string& why);
   void WatchSignals();
   void ReapChildren();
-  // After every event: the deferred steps run, then the waits look again.
-  void Settle();
 
   DeviceOptions options_;
   // One thread: Asio may leave out its locking and keep posted work to itself.
@@ -132,6 +137,7 @@ class Device {
   std::unordered_map<uint64_t, int> programOf_;   // a program's connection, to its pid
   std::unordered_set<uint64_t> controlClients_;   // the control clients' connections
   uint64_t nextConnection_ = 1;
+  std::vector<std::function<void()>> watchers_;
   bool stopping_ = false;
 };
 
