@@ -193,6 +193,54 @@ struct SHELLEXECUTEINFO {
 typedef SHELLEXECUTEINFO* LPSHELLEXECUTEINFO;
 BOOL ShellExecuteEx(LPSHELLEXECUTEINFO lpExecInfo);
 
+// Processes: the program is a device path; the command line is its whole
+// command line, as ShellExecuteEx gives it.
+struct STARTUPINFOW;
+typedef STARTUPINFOW* LPSTARTUPINFOW;
+struct PROCESS_INFORMATION {
+  HANDLE hProcess;
+  HANDLE hThread;
+  DWORD dwProcessId;
+  DWORD dwThreadId;
+};
+typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
+BOOL CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_ATTRIBUTES lpProcessAttributes,
+                    LPSECURITY_ATTRIBUTES lpThreadAttributes, BOOL bInheritHandles, DWORD dwCreationFlags,
+                    LPVOID lpEnvironment, LPCWSTR lpCurrentDirectory, LPSTARTUPINFOW lpStartupInfo,
+                    LPPROCESS_INFORMATION lpProcessInformation);
+// Gives up the processor for at least that many milliseconds.
+void Sleep(DWORD dwMilliseconds);
+
+// The file picker: a window of the device that lists a folder, run in a nested
+// loop until a file is picked or the picker cancelled. lStructSize:
+// OPENFILENAME_SIZE.
+struct OPENFILENAME {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HINSTANCE hInstance;
+  LPCWSTR lpstrFilter;        // pairs of description and pattern, ended by an empty one
+  LPWSTR lpstrCustomFilter;
+  DWORD nMaxCustFilter;
+  DWORD nFilterIndex;         // 1 for the first pair; 0: the first pair too
+  LPWSTR lpstrFile;           // in: a name to start with; out: the chosen path
+  DWORD nMaxFile;             // lpstrFile's room in characters
+  LPWSTR lpstrFileTitle;
+  DWORD nMaxFileTitle;
+  LPCWSTR lpstrInitialDir;
+  LPCWSTR lpstrTitle;
+  DWORD Flags;                // OFN_*
+  WORD nFileOffset;
+  WORD nFileExtension;
+  LPCWSTR lpstrDefExt;        // added to a name typed without an extension
+  LPARAM lCustData;
+  LPVOID lpfnHook;
+  LPCWSTR lpTemplateName;
+};
+typedef OPENFILENAME* LPOPENFILENAME;
+BOOL GetOpenFileNameW(LPOPENFILENAME lpofn);
+// Why the last GetOpenFileNameW failed (CDERR_*, FNERR_*), 0 when it was cancelled.
+DWORD CommDlgExtendedError();
+
 // The soft input panel. cbSize: SIPINFO_SIZE.
 struct SIPINFO {
   DWORD cbSize;

@@ -186,9 +186,13 @@
 #define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 
-// File-open dialog.
+// File-open dialog, and what CommDlgExtendedError tells after it failed.
 #define OFN_PATHMUSTEXIST  0x00000800
 #define OFN_FILEMUSTEXIST  0x00001000
+#define CDERR_STRUCTSIZE   0x0001
+#define CDERR_INITIALIZATION 0x0002
+#define FNERR_INVALIDFILENAME 0x3002
+#define FNERR_BUFFERTOOSMALL 0x3003
 
 // Soft input panel.
 #define SPI_SETSIPINFO     0x00E0
@@ -202,6 +206,7 @@
 #define NOTIFYICONDATA_SIZE   152
 #define SHELLEXECUTEINFO_SIZE 60
 #define SIPINFO_SIZE          48
+#define OPENFILENAME_SIZE     76
 
 // Resource language: German (Germany).
 #define LANG_GERMAN        0x07
