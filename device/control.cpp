@@ -85,10 +85,7 @@ void State(ControlCall& c) {
 void Close(ControlCall& c) {
   const Window* w = WindowArg(c, c.args[0]);
   if (w == nullptr) return;
-  if (c.device.boxes().Find(w->hwnd) != nullptr) {
-    c.device.boxes().Close(w->hwnd);
-    return c.Done(0);
-  }
+  if (c.device.CloseDeviceWindow(w->hwnd)) return c.Done(0);
   if (w->pid == 0 || !c.device.router().SendFromDevice(w->hwnd, WM_CLOSE, 0, 0, nullptr))
     return c.Fail("window " + c.args[0] + " has no program to close it");
   c.Done(0);
@@ -105,6 +102,7 @@ void Key(ControlCall& c) {
     else c.device.boxes().Answer(w->hwnd, MessageBoxes::Buttons(box->type).front());
     return c.Done(0);
   }
+  if (vk == VK_ESCAPE && c.device.CloseDeviceWindow(w->hwnd)) return c.Done(0);
   if (!c.device.router().Post(w->hwnd, WM_KEYDOWN, vk, 0, 0))
     return c.Fail("window " + c.args[0] + " has no program to take the key");
   c.Done(0);
@@ -219,6 +217,19 @@ void Select(ControlCall& c) {
   }
   c.device.windows().Select(control->hwnd, static_cast<int>(row));
   if (control->style & LBS_NOTIFY) Notify(c, *dialog, *control, LBN_SELCHANGE);
+  c.Done(0);
+}
+
+void Pick(ControlCall& c) {
+  FilePickers& pickers = c.device.pickers();
+  uint32_t picker = pickers.Topmost();
+  if (picker == 0) return c.Fail("no file picker is open");
+  if (c.args[0] == "cancel") {
+    pickers.Cancel(picker);
+    return c.Done(0);
+  }
+  std::string error;
+  if (!pickers.Pick(picker, ToUtf16(c.args[0]), error)) return c.Fail(error + "; the picker stays open");
   c.Done(0);
 }
 
@@ -380,7 +391,7 @@ struct ControlEntry {
 // In the order of kControlCommands, row for row, which the build checks.
 constexpr ControlEntry kHandlers[] = {
     {"state", State},   {"tap", Tap},     {"dbltap", DoubleTap}, {"menu", Menu},
-    {"button", Button}, {"type", Type},   {"select", Select},    {"sip", Sip},
+    {"button", Button}, {"type", Type},   {"select", Select},    {"pick", Pick},        {"sip", Sip},
     {"close", Close},   {"key", Key},     {"open", Open},        {"send", Send},
     {"post", Post},     {"journal", JournalCommand},             {"wait", WaitCommand},
 };

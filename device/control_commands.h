@@ -21,11 +21,15 @@ inline constexpr ControlCommand kControlCommands[] = {
      "button ID (1 OK, 2 Cancel, 6 Yes, 7 No)"},
     {"type", "type HWND ID TEXT", 3, 3, "replaces the text of edit control ID as a person typing would"},
     {"select", "select HWND ID ROW", 3, 3, "selects row ROW of list box ID (-1: none)"},
+    {"pick", "pick PATH|..|cancel", 1, 1,
+     "answers the open file picker: a file (a name in its folder, or a device path) is picked, a "
+     "folder is entered, .. goes up, cancel cancels"},
     {"sip", "sip on|off", 1, 1, "the taskbar's input panel button: shows or hides the keyboard"},
     {"close", "close HWND", 1, 1, "a close request, as the window's close button"},
     {"key", "key HWND esc|enter", 2, 2, "the key pressed in that window"},
     {"open", "open DEVICEPATH [CMDLINE]", 1, -1,
-     "open a file or start a program, as a tap on it would; prints the new process id"},
+     "open a file or start a program, as a tap on it would; prints the new process id (for the "
+     "built-in help viewer, its window's number)"},
     {"send", "send HWND MSG WPARAM LPARAM", 4, 4,
      "send a message to a window, as another program would, and print the result"},
     {"post", "post HWND MSG WPARAM LPARAM", 4, 4, "post a message to a window"},

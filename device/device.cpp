@@ -51,17 +51,21 @@ Device::Device(DeviceOptions o)
       menus_(router_, journal_, options_.screenWidth, options_.screenHeight),
       taskbar_(windows_, router_, journal_, menus_, steps_),
       boxes_(windows_, router_, journal_, options_.screenWidth, options_.screenHeight - kTaskbarHeight),
+      pickers_(windows_, router_, journal_, shell_, options_.screenWidth, options_.screenHeight - kTaskbarHeight),
+      viewers_(windows_, shell_, options_.screenWidth, options_.screenHeight - kTaskbarHeight),
       stopSignals_(io_, SIGINT, SIGTERM),
       childSignal_(io_, SIGCHLD) {
   shell_.SetRoot(options_.rootPath);
   inputPanel_.Setup(options_.sip, options_.screenWidth, options_.screenHeight, kTaskbarHeight);
   // What each part keeps for a window goes with it, in this order: its icons, a
-  // menu it owns, the messages waiting for it, its box.
+  // menu it owns, the messages waiting for it, its box, picker or viewer.
   windows_.OnDestroyed([this](uint32_t hwnd) {
     taskbar_.WindowGone(hwnd);
     menus_.WindowGone(hwnd);
     router_.WindowGone(hwnd);
     boxes_.WindowGone(hwnd);
+    pickers_.WindowGone(hwnd);
+    viewers_.WindowGone(hwnd);
   });
 }
 
@@ -267,18 +271,30 @@ void Device::OnConnectionClosed(Connection& c, const std::string& why) {
 }
 
 int Device::Start(const Shell::Launch& launch, std::string& error) {
+  if (launch.helpViewer) {
+    uint32_t hwnd = viewers_.Open(launch.cmdline);
+    journal_.Record(0, "start", {{"program", JournalValue::Text(launch.devicePath)},
+                                 {"cmdline", JournalValue::Text(launch.cmdline)}},
+                    JournalValue::Int(0));
+    return static_cast<int>(hwnd);
+  }
   return processes_.Spawn(launch.hostPath, launch.devicePath, launch.cmdline,
                           {std::string(kSocketVariable) + "=" + options_.socketPath,
                            std::string(kRootVariable) + "=" + options_.rootPath},
                           error);
 }
 
+bool Device::CloseDeviceWindow(uint32_t hwnd) {
+  if (boxes_.Find(hwnd) != nullptr) boxes_.Close(hwnd);
+  else if (pickers_.Find(hwnd) != nullptr) pickers_.Cancel(hwnd);
+  else if (viewers_.Find(hwnd) != nullptr) viewers_.Close(hwnd);
+  else return false;
+  return true;
+}
+
 int64_t Device::AnswerInDevice(uint32_t hwnd, uint32_t message, int64_t wParam, const std::u16string& textIn,
                                uint32_t textMax, std::u16string& textOut) {
-  if (boxes_.Find(hwnd) != nullptr && message == WM_CLOSE) {
-    boxes_.Close(hwnd);
-    return 0;
-  }
+  if (message == WM_CLOSE && CloseDeviceWindow(hwnd)) return 0;
   return windows_.Answer(hwnd, message, wParam, textIn, textMax, textOut);
 }
 

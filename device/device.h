@@ -11,6 +11,8 @@
 //   taskbar.*          the notification icons and taps on them
 //   popup_menu.*       the one popup menu
 //   message_boxes.*    message boxes
+//   file_picker.*      file pickers (GetOpenFileNameW)
+//   help_viewer.*      the built-in help viewer and the pages it shows
 //   input_panel.*      the soft input panel
 //   shell.*            the file system, programs, associations, the startup folder
 //   journal.*          the record of every call and delivery
@@ -46,6 +48,8 @@
 #include "connection.h"
 #include "control.h"
 #include "deferred_steps.h"
+#include "file_picker.h"
+#include "help_viewer.h"
 #include "input_panel.h"
 #include "journal.h"
 #include "message_boxes.h"
@@ -78,15 +82,22 @@ class Device {
   Taskbar& taskbar() { return taskbar_; }
   PopupMenus& menus() { return menus_; }
   MessageBoxes& boxes() { return boxes_; }
+  FilePickers& pickers() { return pickers_; }
+  HelpViewers& viewers() { return viewers_; }
   InputPanel& inputPanel() { return inputPanel_; }
   Shell& shell() { return shell_; }
   Journal& journal() { return journal_; }
 
   // Verbs that span parts.
   // Starts what opening a device path resolved to; the new pid, or 0 with `error`.
+  // The built-in help viewer is no process: its value is its window's number.
   int Start(const Shell::Launch& launch, std::string& error);
-  // Answers a message for a window whose state the device keeps: a box takes a
-  // close request, everything else goes to the window registry.
+  // A close request (the close button, WM_CLOSE, Esc) to a window the device
+  // draws: a box is answered as its buttons allow, a picker cancelled, a viewer
+  // closed. False for any other window.
+  bool CloseDeviceWindow(uint32_t hwnd);
+  // Answers a message for a window whose state the device keeps: a window the
+  // device draws takes a close request, everything else goes to the registry.
   int64_t AnswerInDevice(uint32_t hwnd, uint32_t message, int64_t wParam, const std::u16string& textIn,
                          uint32_t textMax, std::u16string& textOut);
   // No message in flight or queued, no started program still connecting, no
@@ -128,6 +139,8 @@ class Device {
   MessageBoxes boxes_;
   InputPanel inputPanel_;
   Shell shell_;
+  FilePickers pickers_;
+  HelpViewers viewers_;
   ControlInterface control_{*this};
 
   std::optional<boost::asio::local::stream_protocol::acceptor> acceptor_;

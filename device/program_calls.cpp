@@ -369,6 +369,55 @@ void OnSipInfo(Call& c, const proto::SipInfo& m, const std::u16string&) {
   c.Reply(ok, ok ? 0 : ERROR_INVALID_PARAMETER, tail);
 }
 
+// Texts a tail carries one after another, each ended by a NUL (the last may not be).
+std::vector<std::u16string> SplitAtNul(const std::u16string& tail) {
+  std::vector<std::u16string> texts;
+  for (std::size_t start = 0; start < tail.size();) {
+    std::size_t nul = tail.find(u'\0', start);
+    if (nul == std::u16string::npos) nul = tail.size();
+    texts.push_back(tail.substr(start, nul - start));
+    start = nul + 1;
+  }
+  return texts;
+}
+
+void OnCreateProcess(Call& c, const proto::CreateProcess&, const std::u16string& tail) {
+  std::size_t nul = tail.find(u'\0');
+  std::u16string program = tail.substr(0, nul);
+  std::u16string cmdline = nul == std::u16string::npos ? u"" : tail.substr(nul + 1);
+  Shell::Launch launch;
+  std::string error;
+  uint32_t code = 0;
+  int pid = 0;
+  if (c.device.shell().ResolveOpen(program, cmdline, launch, error, &code)) {
+    // A program is started, never a document through its association.
+    if (!launch.helpViewer && launch.devicePath != ToUtf8(program)) code = ERROR_BAD_EXE_FORMAT;
+    else if ((pid = c.device.Start(launch, error)) == 0) code = ERROR_FILE_NOT_FOUND;
+  }
+  c.Record("CreateProcessW", {{"program", JV::Text(program)}, {"cmdline", JV::Text(cmdline)}}, JV::Int(pid));
+  c.Reply(pid, pid ? 0 : code);
+}
+
+void OnOpenFilePicker(Call& c, const proto::OpenFilePicker& m, const std::u16string& tail) {
+  std::vector<std::u16string> texts = SplitAtNul(tail);
+  if (texts.size() < 3) return c.Misbehaved("malformed OpenFilePicker");
+  PickerRequest request;
+  request.initialFolder = texts[0];
+  request.defaultExtension = texts[1];
+  request.file = texts[2];
+  for (std::size_t i = 3; i + 1 < texts.size(); i += 2) request.filters.push_back({texts[i], texts[i + 1]});
+  request.filterIndex = m.filterIndex;
+  request.flags = m.flags;
+  std::vector<std::pair<const char*, JV>> args = {{"hwnd", Hwnd(m.owner)}, {"flags", JV::Int(m.flags)},
+                                                  {"initialDir", JV::Text(texts[0])}};
+  if (c.OwnWindow(m.owner) == nullptr && m.owner != 0) {
+    c.Record("GetOpenFileNameW", std::move(args), JV::Bool(false));
+    return c.Reply(0, ERROR_INVALID_WINDOW_HANDLE);
+  }
+  uint64_t seq = c.Record("GetOpenFileNameW", std::move(args), {});
+  c.Reply(c.device.pickers().Open(c.pid, std::move(request), seq));
+}
+
 // The table of requests, made from the message list: a decoder that checks the
 // frame's size and hands the fixed part and the tail (UTF-16 text, or the raw bytes
 // when the handler takes them so) to the handler named after the message.

@@ -44,10 +44,10 @@ bool Router::Post(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lPara
 }
 
 bool Router::PostToProgram(int pid, uint32_t window, uint32_t message, int64_t wParam, int64_t lParam,
-                           int fromPid) {
+                           int fromPid, std::u16string text) {
   Mailbox* m = Find(pid);
   if (m == nullptr) return false;
-  m->posted.push_back({0, window, message, wParam, lParam, fromPid});
+  m->posted.push_back({0, window, message, wParam, lParam, fromPid, std::move(text)});
   TryDeliver(*m);
   return true;
 }
@@ -57,7 +57,7 @@ uint32_t Router::Queue(Mailbox& target, uint32_t hwnd, uint32_t message, int64_t
   uint32_t token = nextToken_++;
   int fromPid = sent.senderPid;
   inFlight_[token] = std::move(sent);
-  target.sent.push_back({token, hwnd, message, wParam, lParam, fromPid});
+  target.sent.push_back({token, hwnd, message, wParam, lParam, fromPid, {}});
   return token;
 }
 
@@ -174,20 +174,18 @@ void Router::TryDeliver(Mailbox& m) {
       continue;
     }
     if (waitingForAny && q.token == 0) m.waits.pop_back();  // a posted message ends the wait
-    uint64_t seq = journal_.Record(m.pid, "deliver",
-                                   {{"hwnd", JV::Int(q.hwnd)},
-                                    {"msg", JV::Int(q.message)},
-                                    {"wParam", JV::Int(q.wParam)},
-                                    {"lParam", JV::Int(q.lParam)},
-                                    {"sent", JV::Bool(q.token != 0)},
-                                    {"from", JV::Int(q.fromPid)}},
-                                   {});
+    std::vector<std::pair<const char*, JV>> args = {{"hwnd", JV::Int(q.hwnd)},     {"msg", JV::Int(q.message)},
+                                                   {"wParam", JV::Int(q.wParam)}, {"lParam", JV::Int(q.lParam)},
+                                                   {"sent", JV::Bool(q.token != 0)}, {"from", JV::Int(q.fromPid)}};
+    if (!q.text.empty()) args.push_back({"text", JV::Text(q.text)});
+    uint64_t seq = journal_.Record(m.pid, "deliver", std::move(args), {});
     if (q.token != 0) {
       m.waits.push_back({Wait::Kind::Handle, q.token});
       auto it = inFlight_.find(q.token);
       if (it != inFlight_.end()) it->second.deliverSeq = seq;
     }
-    m.connection->Send(proto::Deliver{q.token, q.hwnd, q.message, 0, q.wParam, q.lParam});
+    m.connection->Send(proto::Deliver{q.token, q.hwnd, q.message, 0, q.wParam, q.lParam},
+                       std::string_view(reinterpret_cast<const char*>(q.text.data()), q.text.size() * 2));
     return;
   }
 }

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -43,9 +44,10 @@ class Router {
   int ReceiverOf(uint32_t hwnd) const;
 
   bool Post(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam, int fromPid);
-  // Posts to a program; `window` need not be one (the end of a box or menu).
+  // Posts to a program; `window` need not be one (the end of a box, menu or
+  // picker, which may carry a text: the path picked).
   bool PostToProgram(int pid, uint32_t window, uint32_t message, int64_t wParam, int64_t lParam,
-                     int fromPid = 0);
+                     int fromPid = 0, std::u16string text = {});
   // A program's SendMessageW to a window of `targetPid`; the sender waits for the
   // result, and `call`, its journal entry, is recorded with the result when the
   // send returns.
@@ -79,6 +81,7 @@ class Router {
     int64_t wParam = 0;
     int64_t lParam = 0;
     int fromPid = 0;     // 0: the device itself
+    std::u16string text; // carried along (the end of a picker)
   };
   // What a program is blocked in, innermost last: waiting for a message (Get), for
   // the result of a message it sent (Send), or handling a message sent to it (Handle).

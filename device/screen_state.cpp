@@ -9,10 +9,31 @@ using nlohmann::json;
 
 const char* TopLevelKindName(const Window& w) {
   switch (w.kind) {
-    case proto::WindowKind::Dialog: return "dialog";
-    case proto::WindowKind::MessageBox: return "messagebox";
+    case proto::WindowKind::Dialog:
+    case proto::WindowKind::MessageBox:
+    case proto::WindowKind::Picker:
+    case proto::WindowKind::Viewer: return w.Kind().shown;
     default: return "window";
   }
+}
+
+json PickerJson(const FilePickers& pickers, uint32_t hwnd, const PickerState& p) {
+  json filters = json::array();
+  for (const PickerState::Filter& f : p.filters)
+    filters.push_back({{"description", ToUtf8(f.description)}, {"pattern", ToUtf8(f.pattern)}});
+  json entries = json::array();
+  for (const Shell::Entry& e : pickers.Entries(hwnd)) entries.push_back({{"name", ToUtf8(e.name)}, {"folder", e.folder}});
+  return {{"folder", ToUtf8(p.folder)},
+          {"filter", p.filters.empty() ? json(nullptr) : filters[p.filter]},
+          {"filters", filters},
+          {"file", ToUtf8(p.file)},
+          {"entries", entries}};
+}
+
+json PageJson(const ViewerState& v) {
+  json blocks = json::array();
+  for (const PageBlock& b : v.page.blocks) blocks.push_back({{"kind", b.kind}, {"text", b.text}});
+  return blocks;
 }
 
 // The text of a box's button, by its ID.
@@ -74,6 +95,11 @@ json Device::ScreenState() const {
       for (int id : MessageBoxes::Buttons(box->type)) buttons.push_back({{"id", id}, {"text", ButtonText(id)}});
       entry["body"] = ToUtf8(box->body);
       entry["buttons"] = buttons;
+    }
+    if (const PickerState* picker = pickers_.Find(w.hwnd)) entry["picker"] = PickerJson(pickers_, w.hwnd, *picker);
+    if (const ViewerState* viewer = viewers_.Find(w.hwnd)) {
+      entry["path"] = ToUtf8(viewer->path);
+      entry["page"] = PageJson(*viewer);
     }
     windowList.push_back(entry);
   }

@@ -113,12 +113,22 @@ bool Shell::Prepare(const std::string& programDir, std::string& error) {
   return true;
 }
 
+// Whether two device paths name the same place, as the root maps them.
+static bool SamePlace(std::u16string_view a, std::u16string_view b) {
+  std::string x, y;
+  return MapDevicePath(a, x) && MapDevicePath(b, y) && Lower(x) == Lower(y);
+}
+
 bool Shell::ResolveOpen(std::u16string_view devicePath, std::u16string_view cmdline,
                         Launch& launch, std::string& error, uint32_t* code) const {
   uint32_t ignored;
   uint32_t& failure = code ? *code : ignored;
   std::string host;
   std::string shown = ToUtf8(devicePath);
+  if (SamePlace(devicePath, kHelpViewer)) {
+    launch = {"", ToUtf8(kHelpViewer), std::u16string(cmdline), true};
+    return true;
+  }
   if (!ToHost(devicePath, host)) {
     error = "refused device path \"" + shown + "\" (empty, \".\" or \"..\" component)";
     failure = ERROR_INVALID_NAME;
@@ -157,6 +167,10 @@ bool Shell::ResolveOpen(std::u16string_view devicePath, std::u16string_view cmdl
     program = Trim(program);
     if (Lower(ext) != extension || program.empty()) continue;
     std::string programHost;
+    if (SamePlace(ToUtf16(program), kHelpViewer)) {
+      launch = {"", ToUtf8(kHelpViewer), std::u16string(devicePath), true};
+      return true;
+    }
     if (!ToHost(ToUtf16(program), programHost) || !IsProgram(programHost)) {
       error = "the program " + program + " associated with " + extension + " cannot be started";
       failure = ERROR_FILE_NOT_FOUND;
@@ -169,6 +183,29 @@ bool Shell::ResolveOpen(std::u16string_view devicePath, std::u16string_view cmdl
           " (opening " + shown + ")";
   failure = ERROR_NO_ASSOCIATION;
   return false;
+}
+
+bool Shell::List(std::u16string_view folder, std::vector<Entry>& entries) const {
+  entries.clear();
+  std::string host;
+  if (!ToHost(folder, host)) return false;
+  std::error_code ec;
+  if (!fs::is_directory(host, ec)) return false;
+  for (const auto& item : fs::directory_iterator(host, ec)) {
+    std::error_code ignored;
+    entries.push_back({ToUtf16(item.path().filename().string()), item.is_directory(ignored)});
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return a.folder != b.folder ? a.folder : a.name < b.name;
+  });
+  return true;
+}
+
+int Shell::Kind(std::u16string_view devicePath) const {
+  std::string host;
+  struct stat st;
+  if (!ToHost(devicePath, host) || ::stat(host.c_str(), &st) != 0) return 0;
+  return S_ISDIR(st.st_mode) ? 2 : 1;
 }
 
 std::vector<Shell::Launch> Shell::StartupPrograms(std::vector<std::string>& problems) const {

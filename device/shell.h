@@ -19,7 +19,16 @@ class Shell {
     std::string hostPath;    // the program to run
     std::string devicePath;  // the program's device path (UTF-8)
     std::u16string cmdline;
+    bool helpViewer = false; // the device's own help viewer, which is no host program
   };
+  // An entry of a folder.
+  struct Entry {
+    std::u16string name;
+    bool folder = false;
+  };
+
+  // The help viewer built into the device.
+  static constexpr const char16_t* kHelpViewer = u"\\windows\\peghelp.exe";
 
   void SetRoot(std::string root) { root_ = std::move(root); }
 
@@ -34,6 +43,12 @@ class Shell {
   // On failure `error` says why and `code` (if given) is the platform's error code.
   bool ResolveOpen(std::u16string_view devicePath, std::u16string_view cmdline, Launch& launch,
                    std::string& error, uint32_t* code = nullptr) const;
+  // The folders and files of a device folder, folders first, each in name order;
+  // false when it is no folder on the device.
+  bool List(std::u16string_view folder, std::vector<Entry>& entries) const;
+  // What a device path is: 0 nothing, 1 a file, 2 a folder.
+  int Kind(std::u16string_view devicePath) const;
+
   // The shortcuts of \windows\startup, in name order.
   std::vector<Launch> StartupPrograms(std::vector<std::string>& problems) const;
 

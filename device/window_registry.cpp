@@ -7,8 +7,13 @@
 namespace {
 
 bool IsControl(proto::WindowKind kind) {
-  return kind != proto::WindowKind::Window && kind != proto::WindowKind::Dialog &&
-         kind != proto::WindowKind::MessageBox;
+  return kind >= proto::WindowKind::Button && kind <= proto::WindowKind::Custom;
+}
+
+// Windows the device draws and answers itself: boxes, pickers, the help viewer.
+bool DeviceDrawn(proto::WindowKind kind) {
+  return kind == proto::WindowKind::MessageBox || kind == proto::WindowKind::Picker ||
+         kind == proto::WindowKind::Viewer;
 }
 
 }  // namespace
@@ -167,6 +172,6 @@ void WindowRegistry::Select(uint32_t hwnd, int row) {
 }
 
 bool DeviceAnswers(const Window& w, uint32_t message) {
-  return IsControl(w.kind) || w.kind == proto::WindowKind::MessageBox || w.pid == 0 || message == WM_SETTEXT || message == WM_GETTEXT ||
+  return IsControl(w.kind) || DeviceDrawn(w.kind) || w.pid == 0 || message == WM_SETTEXT || message == WM_GETTEXT ||
          message == WM_GETTEXTLENGTH;
 }

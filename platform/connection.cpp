@@ -118,7 +118,7 @@ Answer CallWaiting(const proto::SendMessage& m, std::u16string_view tail) {
   }
 }
 
-bool NextMessage(proto::Deliver& posted) {
+bool NextMessage(proto::Deliver& posted, std::u16string& text) {
   Write(proto::Kind::GetMessage, nullptr, 0, {});
   for (;;) {
     InFrame f = ReadFrame();
@@ -126,6 +126,9 @@ bool NextMessage(proto::Deliver& posted) {
     proto::Deliver d = Fixed<proto::Deliver>(f);
     if (d.token == 0) {
       posted = d;
+      std::size_t tail = f.body.size() - sizeof d;
+      text.resize(tail / 2);
+      if (tail >= 2) std::memcpy(text.data(), f.body.data() + sizeof d, text.size() * 2);
       return true;
     }
     if (!Serve(f)) return false;

@@ -40,9 +40,10 @@ Answer CallBytes(const M& m, std::string_view tail) {
 // SendMessage through the device: serves sent messages until the result comes.
 Answer CallWaiting(const proto::SendMessage& m, std::u16string_view tail);
 
-// Waits for the next message. True with a posted message in `posted`; false when
-// a sent message came instead, which has been handled and answered already.
-bool NextMessage(proto::Deliver& posted);
+// Waits for the next message. True with a posted message in `posted` (and the
+// text it carries, the path a picker chose, in `text`); false when a sent message
+// came instead, which has been handled and answered already.
+bool NextMessage(proto::Deliver& posted, std::u16string& text);
 
 // Provided by the message code: handles a sent message for one of this
 // program's windows and returns its result.

@@ -1,6 +1,7 @@
 // Messages: to a window of this program a direct call, to anyone else's through
 // the device. Texts that messages carry by pointer (WM_SETTEXT, WM_GETTEXT,
 // LB_ADDSTRING) cross as text.
+#include <string>
 #include <unordered_map>
 
 #include "device_link.h"
@@ -9,7 +10,13 @@
 namespace {
 
 std::unordered_map<uint32_t, WindowProc> gLocal;
-std::unordered_map<uint32_t, int64_t> gAnswers;  // boxes and menus answered, by number
+// Boxes, menus and pickers answered, by number: the answer, and the path a picker
+// chose.
+struct Answered {
+  int64_t value;
+  std::u16string text;
+};
+std::unordered_map<uint32_t, Answered> gAnswers;
 uint64_t gLoopGeneration = 0;
 
 WindowProc LocalProc(uint32_t hwnd) {
@@ -39,11 +46,12 @@ int64_t device_link::HandleSentMessage(const proto::Deliver& m) {
 
 void PumpMessage() {
   proto::Deliver m;
-  if (!device_link::NextMessage(m)) return;  // a sent message, handled already
+  std::u16string text;
+  if (!device_link::NextMessage(m, text)) return;  // a sent message, handled already
   if (m.message == proto::kDoneMessage) {
     // The answer may be for a box or menu further out than the loop that took it
     // (one opened while handling a message sent meanwhile): every loop looks again.
-    gAnswers[m.window] = m.wParam;
+    gAnswers[m.window] = {m.wParam, std::move(text)};
     WakeMessageLoops();
     return;
   }
@@ -51,11 +59,12 @@ void PumpMessage() {
   Dispatch(m.window, m.message, static_cast<WPARAM>(m.wParam), static_cast<LPARAM>(m.lParam));
 }
 
-int64_t RunUntilAnswered(uint32_t number) {
+int64_t RunUntilAnswered(uint32_t number, std::u16string* text) {
   while (gAnswers.find(number) == gAnswers.end()) PumpMessage();
-  int64_t answer = gAnswers[number];
+  Answered answer = std::move(gAnswers[number]);
   gAnswers.erase(number);
-  return answer;
+  if (text != nullptr) *text = std::move(answer.text);
+  return answer.value;
 }
 
 LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {

@@ -3,6 +3,7 @@
 #define TAVRO_PLATFORM_WINDOWING_H
 
 #include <cstdint>
+#include <string>
 
 #include "platform.h"
 #include "file_handles.h"
@@ -23,8 +24,9 @@ void PumpMessage();
 void WakeMessageLoops();
 
 // Runs a nested loop, handling this program's messages, until the device answers
-// the box or menu `number`; returns the answer.
-int64_t RunUntilAnswered(uint32_t number);
+// the box, menu or picker `number`; returns the answer, and in `text` (if given)
+// the path a picker chose.
+int64_t RunUntilAnswered(uint32_t number, std::u16string* text = nullptr);
 
 // The dialog manager's part of the message loop: the keys of a dialog (Esc, Enter).
 bool TranslateDialogKey(const proto::Deliver& message);

@@ -48,6 +48,8 @@ inline constexpr ControlKind kControlKinds[] = {
     {proto::WindowKind::Window, 0, nullptr, kAnyStyle, "window", "window", false, false},
     {proto::WindowKind::Dialog, 0, nullptr, kAnyStyle, "dialog", "dialog", false, false},
     {proto::WindowKind::MessageBox, 0, nullptr, kAnyStyle, "messagebox", "messagebox", false, false},
+    {proto::WindowKind::Picker, 0, nullptr, kAnyStyle, "picker", "picker", false, false},
+    {proto::WindowKind::Viewer, 0, nullptr, kAnyStyle, "viewer", "viewer", false, false},
     {proto::WindowKind::Custom, 0, nullptr, kAnyStyle, "custom", "custom", false, false},
 };
 

@@ -80,6 +80,8 @@ static_assert(sizeof(FrameHeader) == 8);
   X(SetActiveWindow, 28, Program, Reply)                   \
   X(GetActiveWindow, 29, Program, Reply)                   \
   X(SipInfo, 30, Program, Reply)                           \
+  X(CreateProcess, 31, Program, Reply)                     \
+  X(OpenFilePicker, 32, Program, Reply)                    \
   X(ControlRequest, 100, Control, ControlDone)             \
   X(ControlOutput, 101, Device, None)                      \
   X(ControlDone, 102, Device, None)
@@ -114,6 +116,8 @@ enum class WindowKind : uint32_t {
   ComboBox = 7,
   Custom = 8,     // a control of a class the device does not draw
   MessageBox = 9, // a message box: the device draws and answers it
+  Picker = 10,    // a file picker: the device draws it and takes the pick
+  Viewer = 11,    // the help viewer: a page the device shows
 };
 
 // The message with which the device ends a nested loop of a program: it is posted
@@ -250,6 +254,7 @@ struct GetMessage {
 
 // A message handed to a program for one of its windows. `token` is 0 for a posted
 // message and names a sent one, which the program answers with DeliverReply.
+// Tail: for the end of a file picker, the path picked (UTF-16); else none.
 struct Deliver {
   static constexpr Kind kind = Kind::Deliver;
   uint32_t token;
@@ -363,6 +368,26 @@ struct SetActiveWindow {
 // GetActiveWindow. Reply value: the active window if it is the caller's, else 0.
 struct GetActiveWindow {
   static constexpr Kind kind = Kind::GetActiveWindow;
+};
+
+// CreateProcessW. Tail: the program's device path, a NUL, the command line.
+// Reply value: the new process id, or 0 with the error; the built-in help viewer
+// is no process: its value is its window's number.
+struct CreateProcess {
+  static constexpr Kind kind = Kind::CreateProcess;
+};
+
+// GetOpenFileNameW: opens a file picker for `owner`. Tail: NUL-terminated texts:
+// the folder to start in, the default extension, the file name to start with,
+// then the filter's texts, description and pattern in turn. Reply value: the
+// picker's window, or 0 with the error; the end comes later as kDoneMessage with
+// wParam 1 and the path as the Deliver's tail, or wParam 0 when cancelled.
+struct OpenFilePicker {
+  static constexpr Kind kind = Kind::OpenFilePicker;
+  uint32_t owner;
+  uint32_t flags;        // OFN_*
+  uint32_t filterIndex;  // 1 for the first pair; 0 the first too
+  uint32_t reserved;
 };
 
 // The input panel's state as SIPINFO carries it (its cbSize aside).

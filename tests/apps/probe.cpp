@@ -15,6 +15,13 @@
 //   icon ACTION TEXT UID
 //                 Shell_NotifyIcon(ACTION) on the icon UID of the window with
 //                 that text (another program's, say): prints its result
+//   pick MAXFILE FLAGS FOLDER PATTERN DEFEXT
+//                 GetOpenFileNameW with a buffer of MAXFILE characters, those
+//                 OFN_* flags, start folder, one filter ("Files", PATTERN) and
+//                 default extension ("-" for none): prints "ok PATH", or "error
+//                 E" with CommDlgExtendedError (and "need N" for a short buffer)
+//   run PROGRAM [CMDLINE]
+//                 CreateProcessW: prints "ok" or "error N"
 //   sipset FLAGS LEFT TOP RIGHT BOTTOM
 //                 gets the input panel's record, sets those flags and panel
 //                 rectangle in it, and applies it: prints the SET's result
@@ -103,6 +110,33 @@ int RunWindow(const std::vector<std::string>& w) {
   return static_cast<int>(DialogBoxIndirectParamW(gInstance, dialog, nullptr, ProbeProc, 0));
 }
 
+int Pick(const std::vector<std::string>& w) {
+  std::vector<WCHAR> file(std::strtoul(w[1].c_str(), nullptr, 0) + 1, 0);
+  std::u16string folder = ToUtf16(w[3]);
+  std::u16string filter = u"Files";
+  filter += u'\0';
+  filter += ToUtf16(w[4]);
+  filter += u'\0';
+  filter += u'\0';
+  std::u16string extension = ToUtf16(w[5]);
+  OPENFILENAME ofn = {};
+  ofn.lStructSize = OPENFILENAME_SIZE;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size() - 1);
+  ofn.lpstrInitialDir = folder.c_str();
+  ofn.Flags = static_cast<DWORD>(std::strtoul(w[2].c_str(), nullptr, 0));
+  ofn.lpstrDefExt = w[5] == "-" ? nullptr : extension.c_str();
+  if (GetOpenFileNameW(&ofn)) {
+    std::printf("ok %s\n", ToUtf8(file.data()).c_str());
+  } else if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {
+    std::printf("error %lu need %u\n", static_cast<unsigned long>(CommDlgExtendedError()), file[0]);
+  } else {
+    std::printf("error %lu\n", static_cast<unsigned long>(CommDlgExtendedError()));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR cmdline, int) {
@@ -159,6 +193,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR cmdline, int) {
     LONG* edges[] = {&info.rcSipRect.left, &info.rcSipRect.top, &info.rcSipRect.right, &info.rcSipRect.bottom};
     for (int i = 0; i < 4; ++i) *edges[i] = std::strtol(w[2 + i].c_str(), nullptr, 0);
     std::printf("%d\n", SHSipInfo(SPI_SETSIPINFO, 0, &info, 0));
+    return 0;
+  }
+  if (w.size() == 6 && w[0] == "pick") return Pick(w);
+  if ((w.size() == 2 || w.size() == 3) && w[0] == "run") {
+    std::u16string cmdline = w.size() == 3 ? ToUtf16(w[2]) : u"";
+    BOOL ok = CreateProcessW(ToUtf16(w[1]).c_str(), cmdline.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             nullptr, nullptr);
+    if (ok) std::printf("ok\n");
+    else std::printf("error %lu\n", static_cast<unsigned long>(GetLastError()));
     return 0;
   }
   std::fprintf(stderr, "probe: unknown command line\n");
