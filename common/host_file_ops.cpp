@@ -1,6 +1,8 @@
 // Opening, renaming and deleting files by host path, with the platform's error
 // codes: CreateFileW by host path (platform/host_files.cpp) and the device's files
-// (device/shell.cpp) both come here. The share mode is not enforced (the host has
+// (device/shell.cpp) both come here. Both work on a file named in a folder: the
+// host by whole path from the working folder, the device by its last component in
+// a folder found beneath the root. The share mode is not enforced (the host has
 // no such locks).
 #include "host_file_ops.h"
 
@@ -12,9 +14,9 @@
 #include <cstdio>
 
 #include "errno_codes.h"
+#include "path_beneath.h"
 
 namespace {
-
 
 constexpr mode_t kNewFileMode = 0644;
 
@@ -34,7 +36,16 @@ constexpr DispositionRow kDispositions[] = {
     {TRUNCATE_EXISTING, O_TRUNC, -1},
 };
 
-const DispositionRow* FindDisposition(DWORD disposition) {
+// A file by name in a folder: `folder` is a descriptor, or AT_FDCWD with `name`
+// a whole host path.
+struct Place {
+  int folder;
+  const char* name;
+};
+
+// The disposition's row, or null when the request is not one the platform takes.
+const DispositionRow* FindDisposition(DWORD disposition, DWORD access) {
+  if (disposition == TRUNCATE_EXISTING && (access & GENERIC_WRITE) == 0) return nullptr;
   for (const DispositionRow& row : kDispositions) {
     if (row.disposition == disposition) return &row;
   }
@@ -62,25 +73,24 @@ DWORD PathError(const std::string& path, int err) {
   return err == ENOENT && !FolderExists(path) ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(err);
 }
 
-int OpenRetrying(const std::string& path, int flags) {
+int OpenRetrying(Place at, int flags) {
   int fd;
   do {
-    fd = open(path.c_str(), flags | O_CLOEXEC, kNewFileMode);
+    fd = openat(at.folder, at.name, flags | O_CLOEXEC, kNewFileMode);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
 
 // Opens by the disposition's row; *existed tells whether the file was there. A
 // file removed between the two attempts is tried again a few times.
-int OpenByRow(const std::string& path, int accessFlags, const DispositionRow& row,
-              bool* existed) {
+int OpenByRow(Place at, int accessFlags, const DispositionRow& row, bool* existed) {
   for (int attempt = 0; attempt < 4; ++attempt) {
     *existed = (row.createFlags & O_CREAT) == 0;
-    int fd = OpenRetrying(path, accessFlags | row.createFlags);
+    int fd = OpenRetrying(at, accessFlags | row.createFlags);
     if (fd >= 0 || errno != EEXIST) return fd;
     *existed = true;
     if (row.existingFlags < 0) return -1;
-    fd = OpenRetrying(path, accessFlags | row.existingFlags);
+    fd = OpenRetrying(at, accessFlags | row.existingFlags);
     if (fd >= 0 || errno != ENOENT) return fd;
   }
   return -1;
@@ -89,66 +99,148 @@ int OpenByRow(const std::string& path, int accessFlags, const DispositionRow& ro
 // Whether an open file is one a program may use: never a folder, and on the
 // device only a regular file, as a pipe or a device node there would wait or
 // read without end.
-bool Usable(int fd, FileScope scope) {
+bool Usable(int fd, bool regularOnly) {
   struct stat info;
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) return false;
-  return scope == FileScope::Host || S_ISREG(info.st_mode);
+  return !regularOnly || S_ISREG(info.st_mode);
+}
+
+// What an open came to: a usable descriptor, or why not.
+struct Opened {
+  int fd = -1;
+  int err = 0;            // the open's errno when fd < 0 and the file was no use
+  bool unusable = false;  // opened, but a folder or (on the device) no regular file
+  bool existed = false;
+};
+
+Opened OpenAt(Place at, DWORD access, const DispositionRow& row, bool onDevice) {
+  Opened result;
+  // Not blocking, so that opening a pipe never waits for its other end.
+  int flags = AccessFlags(access) | O_NONBLOCK | (onDevice ? O_NOFOLLOW : 0);
+  int fd = OpenByRow(at, flags, row, &result.existed);
+  if (fd < 0) {
+    result.err = errno;
+    return result;
+  }
+  if (!Usable(fd, onDevice)) {
+    close(fd);
+    result.unusable = true;
+    return result;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  result.fd = fd;
+  return result;
+}
+
+// As on the platform: the dispositions that may create tell whether the file was
+// there already.
+DWORD SuccessCode(DWORD disposition, bool existed) {
+  bool mayCreate = disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
+  return mayCreate && existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS;
+}
+
+// Renames; 0 or the errno. Without MOVEFILE_REPLACE_EXISTING an existing
+// destination stops the move, checked and renamed in one step where the file
+// system can do that.
+int MoveAt(Place from, Place to, DWORD flags) {
+  int result;
+  if ((flags & MOVEFILE_REPLACE_EXISTING) != 0) {
+    result = renameat(from.folder, from.name, to.folder, to.name);
+  } else {
+    result = renameat2(from.folder, from.name, to.folder, to.name, RENAME_NOREPLACE);
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+      struct stat info;
+      if (fstatat(to.folder, to.name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+      } else {
+        result = renameat(from.folder, from.name, to.folder, to.name);
+      }
+    }
+  }
+  return result == 0 ? 0 : errno;
+}
+
+bool KnownMoveFlags(DWORD flags) { return (flags & ~static_cast<DWORD>(MOVEFILE_REPLACE_EXISTING)) == 0; }
+
+// A device file's entry: the folder it lies in, found beneath the root, and its
+// name there.
+struct DeviceEntry {
+  OwnedFd folder;
+  std::string name;
+};
+
+// Finds the folder of `relative` beneath the root. False with `error` when a
+// folder on the way is a link (refused), missing or no folder, or when `relative`
+// is the root itself, which no call may open, move or delete.
+bool FindDeviceEntry(const std::string& root, const std::string& relative, DeviceEntry* entry,
+                     DWORD* error) {
+  LastComponent parts = SplitLastComponent(relative);
+  if (parts.name.empty()) {
+    *error = ERROR_ACCESS_DENIED;
+    return false;
+  }
+  entry->folder.fd = OpenFolderBeneath(root, parts.folder);
+  if (entry->folder.fd < 0) {
+    int err = errno;
+    *error = err == ELOOP ? ERROR_ACCESS_DENIED
+             : err == ENOENT || err == ENOTDIR ? ERROR_PATH_NOT_FOUND
+                                               : ErrorFromErrno(err);
+    return false;
+  }
+  entry->name = std::string(parts.name);
+  return true;
+}
+
+// The platform's code for what went wrong with a device file whose folder was
+// found: a link at it or a pipe no one reads is refused, a missing entry is a
+// missing file.
+DWORD DeviceFileError(int err) {
+  if (err == ELOOP || err == ENXIO) return ERROR_ACCESS_DENIED;
+  return err == ENOENT ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(err);
 }
 
 }  // namespace
 
-int OpenHostFile(const std::string& path, DWORD access, DWORD disposition, DWORD* error, FileScope scope) {
-  const DispositionRow* row = FindDisposition(disposition);
-  if (row == nullptr || (disposition == TRUNCATE_EXISTING && (access & GENERIC_WRITE) == 0)) {
+int OpenHostFile(const std::string& path, DWORD access, DWORD disposition, DWORD* error) {
+  const DispositionRow* row = FindDisposition(disposition, access);
+  if (row == nullptr) {
     *error = ERROR_INVALID_PARAMETER;
     return -1;
   }
-  bool existed = false;
-  bool onDevice = scope == FileScope::Device;
-  // Not blocking, so that opening a pipe never waits for its other end.
-  int flags = AccessFlags(access) | O_NONBLOCK | (onDevice ? O_NOFOLLOW : 0);
-  int fd = OpenByRow(path, flags, *row, &existed);
-  if (fd < 0) {
-    bool refused = onDevice && (errno == ELOOP || errno == ENXIO);  // a link, or a pipe no one reads
-    *error = refused ? ERROR_ACCESS_DENIED : PathError(path, errno);
+  Opened opened = OpenAt({AT_FDCWD, path.c_str()}, access, *row, false);
+  if (opened.fd < 0) {
+    *error = opened.unusable ? ERROR_ACCESS_DENIED : PathError(path, opened.err);
     return -1;
   }
-  if (!Usable(fd, scope)) {
-    close(fd);
-    *error = ERROR_ACCESS_DENIED;
-    return -1;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  // As on the platform: the dispositions that may create tell whether the file
-  // was there already.
-  bool mayCreate = disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
-  *error = mayCreate && existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS;
-  return fd;
+  *error = SuccessCode(disposition, opened.existed);
+  return opened.fd;
 }
 
-// Without MOVEFILE_REPLACE_EXISTING an existing destination stops the move, checked
-// and renamed in one step where the file system can do that.
+int OpenDeviceFile(const std::string& root, const std::string& relative, DWORD access,
+                   DWORD disposition, DWORD* error) {
+  const DispositionRow* row = FindDisposition(disposition, access);
+  if (row == nullptr) {
+    *error = ERROR_INVALID_PARAMETER;
+    return -1;
+  }
+  DeviceEntry entry;
+  if (!FindDeviceEntry(root, relative, &entry, error)) return -1;
+  Opened opened = OpenAt({entry.folder.fd, entry.name.c_str()}, access, *row, true);
+  if (opened.fd < 0) {
+    *error = opened.unusable ? ERROR_ACCESS_DENIED : DeviceFileError(opened.err);
+    return -1;
+  }
+  *error = SuccessCode(disposition, opened.existed);
+  return opened.fd;
+}
+
 bool MoveHostFile(const std::string& from, const std::string& to, DWORD flags, DWORD* error) {
-  if ((flags & ~static_cast<DWORD>(MOVEFILE_REPLACE_EXISTING)) != 0) {
+  if (!KnownMoveFlags(flags)) {
     *error = ERROR_INVALID_PARAMETER;
     return false;
   }
-  int result;
-  if ((flags & MOVEFILE_REPLACE_EXISTING) != 0) {
-    result = rename(from.c_str(), to.c_str());
-  } else {
-    result = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
-      struct stat info;
-      if (lstat(to.c_str(), &info) == 0) {
-        errno = EEXIST;
-      } else {
-        result = rename(from.c_str(), to.c_str());
-      }
-    }
-  }
-  if (result == 0) return true;
-  int err = errno;
+  int err = MoveAt({AT_FDCWD, from.c_str()}, {AT_FDCWD, to.c_str()}, flags);
+  if (err == 0) return true;
   if (err == EEXIST) {
     *error = ERROR_ALREADY_EXISTS;
   } else {
@@ -160,8 +252,33 @@ bool MoveHostFile(const std::string& from, const std::string& to, DWORD flags, D
   return false;
 }
 
+bool MoveDeviceFile(const std::string& root, const std::string& from, const std::string& to,
+                    DWORD flags, DWORD* error) {
+  if (!KnownMoveFlags(flags)) {
+    *error = ERROR_INVALID_PARAMETER;
+    return false;
+  }
+  DeviceEntry source, destination;
+  if (!FindDeviceEntry(root, from, &source, error) || !FindDeviceEntry(root, to, &destination, error))
+    return false;
+  int err = MoveAt({source.folder.fd, source.name.c_str()},
+                   {destination.folder.fd, destination.name.c_str()}, flags);
+  if (err == 0) return true;
+  // Both folders are there, so a missing entry is the source.
+  *error = err == EEXIST ? ERROR_ALREADY_EXISTS : DeviceFileError(err);
+  return false;
+}
+
 bool DeleteHostFile(const std::string& path, DWORD* error) {
   if (unlink(path.c_str()) == 0) return true;
   *error = PathError(path, errno);
+  return false;
+}
+
+bool DeleteDeviceFile(const std::string& root, const std::string& relative, DWORD* error) {
+  DeviceEntry entry;
+  if (!FindDeviceEntry(root, relative, &entry, error)) return false;
+  if (unlinkat(entry.folder.fd, entry.name.c_str(), 0) == 0) return true;
+  *error = DeviceFileError(errno);
   return false;
 }

@@ -6,19 +6,30 @@
 
 #include "platform.h"
 
-// Whom a file is opened for. The device's programs get regular files only, and
-// never through a link at the path itself (the links in its root lead to this
-// build's programs, outside the root); host-side tools get what the host gives.
-enum class FileScope { Host, Device };
-
 // Opens as CreateFileW would: a descriptor, or -1. `error` is the platform's code:
-// why it failed (ERROR_ACCESS_DENIED for a folder, and on the device for a link or
-// anything but a regular file), or on success ERROR_ALREADY_EXISTS when
-// CREATE_ALWAYS or OPEN_ALWAYS found the file there (ERROR_SUCCESS otherwise).
-int OpenHostFile(const std::string& path, DWORD access, DWORD disposition, DWORD* error,
-                 FileScope scope = FileScope::Host);
+// why it failed (ERROR_ACCESS_DENIED for a folder), or on success
+// ERROR_ALREADY_EXISTS when CREATE_ALWAYS or OPEN_ALWAYS found the file there
+// (ERROR_SUCCESS otherwise). Host-side tools get what the host gives, links
+// followed.
+int OpenHostFile(const std::string& path, DWORD access, DWORD disposition, DWORD* error);
 // MoveFileExW; only MOVEFILE_REPLACE_EXISTING is known.
 bool MoveHostFile(const std::string& from, const std::string& to, DWORD flags, DWORD* error);
 bool DeleteHostFile(const std::string& path, DWORD* error);
+
+// The device's files: `relative` lies below the folder `root`, as path_beneath.h
+// says. No folder on the way is followed through a link, so nothing leads out of
+// the root; a link there is refused with ERROR_ACCESS_DENIED. A missing folder is
+// ERROR_PATH_NOT_FOUND, a missing file ERROR_FILE_NOT_FOUND.
+//
+// Opening gives regular files only, and never through a link at the file itself
+// (the links in the root lead to this build's programs, outside it): both are
+// ERROR_ACCESS_DENIED, as is the root itself ("").
+int OpenDeviceFile(const std::string& root, const std::string& relative, DWORD access,
+                   DWORD disposition, DWORD* error);
+// A move or a delete acts on the entry itself: a link there is moved or removed,
+// never what it names.
+bool MoveDeviceFile(const std::string& root, const std::string& from, const std::string& to,
+                    DWORD flags, DWORD* error);
+bool DeleteDeviceFile(const std::string& root, const std::string& relative, DWORD* error);
 
 #endif

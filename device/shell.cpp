@@ -12,6 +12,7 @@
 
 #include "embedded_file.h"
 #include "host_file_ops.h"
+#include "path_beneath.h"
 #include "platform_defs.h"
 #include "utf16.h"
 
@@ -74,6 +75,19 @@ bool Shell::ToHost(std::u16string_view devicePath, std::string& hostPath) const 
   return true;
 }
 
+// A program's path may end in a link (this build's programs are linked in), but
+// no folder on the way may be one: a folder link would lead outside the root.
+bool Shell::FoldersBeneathRoot(std::u16string_view devicePath) const {
+  std::string relative;
+  if (!MapDevicePath(devicePath, relative)) return false;
+  int folder = OpenFolderBeneath(root_, SplitLastComponent(relative).folder);
+  if (folder >= 0) {
+    ::close(folder);
+    return true;
+  }
+  return errno != ELOOP;  // a missing folder is found missing by the caller
+}
+
 bool Shell::Prepare(const std::string& programDir, std::string& error) {
   std::error_code ec;
   fs::create_directories(root_, ec);
@@ -130,8 +144,14 @@ bool Shell::ResolveOpen(std::u16string_view devicePath, std::u16string_view cmdl
     return true;
   }
   if (!ToHost(devicePath, host)) {
-    error = "refused device path \"" + shown + "\" (empty, \".\" or \"..\" component)";
+    error = "refused device path \"" + shown +
+            "\" (an empty, \".\" or \"..\" component, a NUL or an unpaired surrogate)";
     failure = ERROR_INVALID_NAME;
+    return false;
+  }
+  if (!FoldersBeneathRoot(devicePath)) {
+    error = "a folder on the way to " + shown + " is a link, which the device does not follow";
+    failure = ERROR_ACCESS_DENIED;
     return false;
   }
   struct stat st;
@@ -167,11 +187,12 @@ bool Shell::ResolveOpen(std::u16string_view devicePath, std::u16string_view cmdl
     program = Trim(program);
     if (Lower(ext) != extension || program.empty()) continue;
     std::string programHost;
-    if (SamePlace(ToUtf16(program), kHelpViewer)) {
+    std::u16string programPath = ToUtf16(program);
+    if (SamePlace(programPath, kHelpViewer)) {
       launch = {"", ToUtf8(kHelpViewer), std::u16string(devicePath), true};
       return true;
     }
-    if (!ToHost(ToUtf16(program), programHost) || !IsProgram(programHost)) {
+    if (!ToHost(programPath, programHost) || !FoldersBeneathRoot(programPath) || !IsProgram(programHost)) {
       error = "the program " + program + " associated with " + extension + " cannot be started";
       failure = ERROR_FILE_NOT_FOUND;
       return false;
@@ -240,13 +261,13 @@ std::vector<Shell::Launch> Shell::StartupPrograms(std::vector<std::string>& prob
 
 int Shell::OpenFile(std::u16string_view devicePath, uint32_t access, uint32_t disposition,
                     uint32_t& error) const {
-  std::string host;
-  if (devicePath.empty() || !ToHost(devicePath, host)) {
+  std::string relative;
+  if (devicePath.empty() || !MapDevicePath(devicePath, relative)) {
     error = ERROR_INVALID_NAME;
     return -1;
   }
   DWORD code = ERROR_SUCCESS;
-  int fd = OpenHostFile(host, access, disposition, &code, FileScope::Device);
+  int fd = OpenDeviceFile(root_, relative, access, disposition, &code);
   error = code;
   return fd;
 }
@@ -255,15 +276,17 @@ bool Shell::MoveFile(std::u16string_view from, std::u16string_view to, uint32_t 
                      uint32_t& error) const {
   std::string a, b;
   DWORD code = ERROR_INVALID_NAME;
-  bool ok = ToHost(from, a) && ToHost(to, b) && !from.empty() && !to.empty() && MoveHostFile(a, b, flags, &code);
+  bool ok = !from.empty() && !to.empty() && MapDevicePath(from, a) && MapDevicePath(to, b) &&
+            MoveDeviceFile(root_, a, b, flags, &code);
   error = ok ? 0 : code;
   return ok;
 }
 
 bool Shell::DeleteFile(std::u16string_view devicePath, uint32_t& error) const {
-  std::string host;
+  std::string relative;
   DWORD code = ERROR_INVALID_NAME;
-  bool ok = ToHost(devicePath, host) && !devicePath.empty() && DeleteHostFile(host, &code);
+  bool ok = !devicePath.empty() && MapDevicePath(devicePath, relative) &&
+            DeleteDeviceFile(root_, relative, &code);
   error = ok ? 0 : code;
   return ok;
 }

@@ -1,7 +1,9 @@
 // The device's shell: its file system (a folder on the host, the root), the
 // programs in it, the associations of file extensions with programs, and the
 // startup folder.
-// Device paths map into the root as device_path.h says.
+// Device paths map into the root as device_path.h says; the files programs open,
+// move and delete are reached beneath the root without following a link
+// (path_beneath.h). Only starting a program follows a link, at the program itself.
 #ifndef TAVRO_DEVICE_SHELL_H
 #define TAVRO_DEVICE_SHELL_H
 
@@ -61,6 +63,9 @@ class Shell {
   bool DeleteFile(std::u16string_view devicePath, uint32_t& error) const;
 
  private:
+  // False when a folder on the way to `devicePath` is a link.
+  bool FoldersBeneathRoot(std::u16string_view devicePath) const;
+
   std::string root_;
 };
 

@@ -6,6 +6,22 @@ namespace {
 
 bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Whether a component can be a host name: no NUL, and every surrogate in a pair.
+bool IsValidName(std::u16string_view part) {
+  for (std::size_t i = 0; i < part.size(); ++i) {
+    if (part[i] == u'\0') return false;
+    if (IsHighSurrogate(part[i]) && i + 1 < part.size() && IsLowSurrogate(part[i + 1])) {
+      ++i;
+    } else if (IsHighSurrogate(part[i]) || IsLowSurrogate(part[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool MapDevicePath(std::u16string_view path, std::string& relative) {
@@ -18,7 +34,7 @@ bool MapDevicePath(std::u16string_view path, std::string& relative) {
     while (end < path.size() && !IsSeparator(path[end])) ++end;
     std::u16string_view part = path.substr(start, end - start);
     if (part.empty() || part == u"." || part == u"..") return false;
-    if (part.find(u'\0') != std::u16string_view::npos) return false;
+    if (!IsValidName(part)) return false;
     if (!relative.empty()) relative += '/';
     relative += ToUtf8(part);
     start = end + 1;

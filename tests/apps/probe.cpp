@@ -11,6 +11,8 @@
 //   close TEXT    sends WM_CLOSE to the window with that text, prints the result
 //   show TEXT     shows the window with that text (another program's, say)
 //   open PATH     CreateFileW(PATH, OPEN_ALWAYS): prints "ok" or "error N"
+//   move FROM TO  MoveFileExW(FROM, TO, 0): prints "ok" or "error N"
+//   delete PATH   DeleteFileW(PATH): prints "ok" or "error N"
 //   sip SIZE      SHSipInfo(SPI_GETSIPINFO) with cbSize SIZE: prints its result
 //   icon ACTION TEXT UID
 //                 Shell_NotifyIcon(ACTION) on the icon UID of the window with
@@ -83,6 +85,16 @@ INT_PTR ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
   }
   return FALSE;
+}
+
+// Prints "ok", or "error N" with the last error, for a file call's result.
+int Report(bool ok) {
+  if (ok) {
+    std::printf("ok\n");
+  } else {
+    std::printf("error %lu\n", static_cast<unsigned long>(GetLastError()));
+  }
+  return 0;
 }
 
 std::vector<std::string> Words(LPCWSTR line) {
@@ -165,14 +177,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR cmdline, int) {
   if (w.size() == 2 && w[0] == "open") {
     HANDLE file = CreateFileW(ToUtf16(w[1]).c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-      std::printf("error %lu\n", static_cast<unsigned long>(GetLastError()));
-    } else {
-      std::printf("ok\n");
-      CloseHandle(file);
-    }
-    return 0;
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return Report(file != INVALID_HANDLE_VALUE);
   }
+  if (w.size() == 3 && w[0] == "move") return Report(MoveFileExW(ToUtf16(w[1]).c_str(), ToUtf16(w[2]).c_str(), 0));
+  if (w.size() == 2 && w[0] == "delete") return Report(DeleteFileW(ToUtf16(w[1]).c_str()));
   if (w.size() == 2 && w[0] == "sip") {
     SIPINFO info = {};
     info.cbSize = static_cast<DWORD>(std::strtoul(w[1].c_str(), nullptr, 0));

@@ -28,6 +28,12 @@ TEST(DevicePaths, MapIntoTheRootOrAreRefused) {
       {u"\\a\\", false, ""},
       {u"\\a/../../etc", false, ""},
       {std::u16string(u"\\a\0b", 4), false, ""},
+      // an unpaired surrogate would name the same host file as U+FFFD
+      {u"\\a\xD800", false, ""},
+      {u"\\\xDC00" u"b", false, ""},
+      {u"\\\xDE00\xD83D", false, ""},
+      {u"\\\xD83D\xDE00", true, "\xF0\x9F\x98\x80"},
+      {u"\\\xFFFD", true, "\xEF\xBF\xBD"},
   };
   for (const Case& c : cases) {
     std::string relative;
