@@ -69,20 +69,32 @@ bool WriteFields(HANDLE file, const ConfigRecord* record) {
   return true;
 }
 
-// Makes the temporary file anew. It is made only where nothing is: whatever stands
-// at its name (left by an earlier writer of the same id that was cut off, or a link
-// put there) is removed first, never written through.
-HANDLE CreateTempFile(LPCWSTR temp) {
-  HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+// Makes the temporary file anew, with the attributes of `current` (the file it
+// will replace, or INVALID_HANDLE_VALUE for none). It is made only where nothing
+// is: whatever stands at its name (left by an earlier writer of the same id that
+// was cut off, or a link put there) is removed first, never written through.
+HANDLE CreateTempFile(LPCWSTR temp, HANDLE current) {
+  HANDLE model = current == INVALID_HANDLE_VALUE ? nullptr : current;
+  HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, model);
   if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
   if (!DeleteFileW(temp)) return INVALID_HANDLE_VALUE;
-  return CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, model);
+}
+
+// Opens the file a save replaces, for reading and writing as an overwrite would.
+// False when the save must not go on: the file is there but could not be
+// overwritten (read-only, a folder, a link on the device), or its folder is
+// missing. A missing file leaves `current` INVALID_HANDLE_VALUE.
+bool OpenCurrentFile(LPCWSTR path, HANDLE* current) {
+  *current = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  return *current != INVALID_HANDLE_VALUE || GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
 // Writes the record to a new file at `temp`, flushed and closed; on failure no
 // file is left there.
-bool WriteTempFile(LPCWSTR temp, const ConfigRecord* record) {
-  HANDLE file = CreateTempFile(temp);
+bool WriteTempFile(LPCWSTR temp, HANDLE current, const ConfigRecord* record) {
+  HANDLE file = CreateTempFile(temp, current);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool ok = WriteFields(file, record);
   ok = ok && FlushFileBuffers(file);
@@ -127,8 +139,12 @@ void SaveConfig(LPCWSTR path, const ConfigRecord* record) {
   if (path == nullptr) return;
   WCHAR temp[kTempPathChars];
   if (!MakeTempPath(path, temp)) return;
-  if (!WriteTempFile(temp, record)) return;
-  if (!MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING)) DeleteFileW(temp);
+  HANDLE current;
+  if (!OpenCurrentFile(path, &current)) return;
+  bool written = WriteTempFile(temp, current, record);
+  // Closed before the rename: the platform renames no file over an open one.
+  if (current != INVALID_HANDLE_VALUE) CloseHandle(current);
+  if (written && !MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING)) DeleteFileW(temp);
 }
 
 void CopyConfigText(WCHAR* dst, int dstCapacity, const WCHAR* field, int fieldCapacity) {

@@ -66,9 +66,16 @@ void SetSetupDefaults(ConfigRecord* record);
 void LoadConfig(LPCWSTR path, ConfigRecord* record);
 
 // Writes the record to the file at `path`. The new contents go to a new file beside
-// it, `path` + "." + the process id + ".new", first and replace the old file by a rename only once every byte is written and
-// flushed, so a failed or interrupted save leaves the old file as it was and no
-// temporary file behind. Failures are not reported.
+// it, `path` + "." + the process id + ".new", first and replace the old file by a
+// rename only once every byte is written and flushed, so a failed or interrupted
+// save leaves the old file as it was. The save keeps what the file was: where an
+// overwrite of the file would fail (a read-only file, a folder, a link on the
+// device) the save fails too and changes nothing, and the new file takes the old
+// one's permissions. A failed save removes its temporary file; one cut off by a
+// signal leaves it behind, for the next save by the same process id, or the host
+// tool's next save of the file (tavro-config), to remove. A link at `path` is
+// replaced, not followed: host tools that may be given one pass its target.
+// Failures are not reported.
 void SaveConfig(LPCWSTR path, const ConfigRecord* record);
 
 // Copies the text of a record field of `fieldCapacity` units into `dst`: up to the

@@ -113,8 +113,28 @@ struct Opened {
   bool existed = false;
 };
 
+// Whether the request writes to a file that is there: opened for writing, or
+// emptied by its disposition.
+bool Writes(DWORD access, DWORD disposition) {
+  return (access & GENERIC_WRITE) != 0 || disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
+}
+
+// A file without any write permission is read-only, as the platform's read-only
+// attribute is: no one may open it for writing or empty it, the superuser
+// included, so a program sees the same refusal whoever runs it. Checked before
+// the open, which may truncate.
+bool ReadOnly(Place at, bool onDevice) {
+  struct stat info;
+  if (fstatat(at.folder, at.name, &info, onDevice ? AT_SYMLINK_NOFOLLOW : 0) != 0) return false;
+  return !S_ISDIR(info.st_mode) && !S_ISLNK(info.st_mode) && (info.st_mode & 0222) == 0;
+}
+
 Opened OpenAt(Place at, DWORD access, const DispositionRow& row, bool onDevice) {
   Opened result;
+  if (Writes(access, row.disposition) && ReadOnly(at, onDevice)) {
+    result.err = EACCES;
+    return result;
+  }
   // Not blocking, so that opening a pipe never waits for its other end.
   int flags = AccessFlags(access) | O_NONBLOCK | (onDevice ? O_NOFOLLOW : 0);
   int fd = OpenByRow(at, flags, row, &result.existed);
@@ -200,6 +220,14 @@ DWORD DeviceFileError(int err) {
 }
 
 }  // namespace
+
+void ApplyTemplateFile(int fd, HANDLE templateFile, DWORD disposition, DWORD error) {
+  bool mayCreate = disposition == CREATE_NEW || disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
+  int templateFd = templateFile == nullptr ? -1 : FileHandleFd(templateFile);
+  if (!mayCreate || error != ERROR_SUCCESS || templateFd < 0) return;
+  struct stat info;
+  if (fstat(templateFd, &info) == 0) fchmod(fd, info.st_mode & 0777);
+}
 
 int OpenHostFile(const std::string& path, DWORD access, DWORD disposition, DWORD* error) {
   const DispositionRow* row = FindDisposition(disposition, access);

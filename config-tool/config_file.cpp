@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "save_target.h"
 #include "utf16.h"
 
 namespace {
@@ -38,6 +39,9 @@ std::string WriteFailure(const std::string& hostPath) {
   }
   if (access(folder.c_str(), W_OK) != 0) {
     return "cannot write " + hostPath + ": no permission to make files in " + folder;
+  }
+  if (stat(hostPath.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && (info.st_mode & 0222) == 0) {
+    return "cannot write " + hostPath + ": the file is read-only and stays as it was; make it writable first";
   }
   return "cannot write " + hostPath + "; check that it is an ordinary file and the disk has room";
 }
@@ -84,13 +88,16 @@ ReadResult ReadConfigFile(const std::string& hostPath, ConfigFile* file, std::st
 }
 
 bool WriteConfigFile(const std::string& hostPath, const ConfigRecord& record, std::string* error) {
-  std::u16string path = ToUtf16(hostPath);
+  std::string target;
+  if (!FollowLinks(hostPath, &target, error)) return false;
+  RemoveDeadSavesTemps(target);
+  std::u16string path = ToUtf16(target);
   SaveConfig(path.c_str(), &record);
   ConfigFile written;
   std::string ignored;
-  bool same = ReadConfigFile(hostPath, &written, &ignored) == ReadResult::kRead &&
+  bool same = ReadConfigFile(target, &written, &ignored) == ReadResult::kRead &&
               written.length == sizeof(ConfigRecord) &&
               std::memcmp(&written.record, &record, sizeof(record)) == 0;
-  if (!same) *error = WriteFailure(hostPath);
+  if (!same) *error = WriteFailure(target);
   return same;
 }

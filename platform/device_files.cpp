@@ -2,6 +2,7 @@
 // file, and hands over the open descriptor; reading and writing are then local.
 #include "device_link.h"
 #include "file_handles.h"
+#include "host_file_ops.h"
 #include "platform.h"
 
 namespace {
@@ -17,13 +18,15 @@ BOOL Result(const device_link::Answer& a) {
 
 HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                    LPSECURITY_ATTRIBUTES, DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes,
-                   HANDLE) {
+                   HANDLE hTemplateFile) {
   proto::OpenFile m{dwDesiredAccess, dwShareMode, dwCreationDisposition, dwFlagsAndAttributes};
   device_link::Answer a = device_link::Call(m, Text(lpFileName));
   if (a.value != 1 || a.fd < 0) {
     SetLastErrorCode(a.error != 0 ? a.error : ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
+  // The template is a file of this program's, so its permissions pass here.
+  ApplyTemplateFile(a.fd, hTemplateFile, dwCreationDisposition, a.error);
   HANDLE file = MakeFileHandle(a.fd);
   if (file != INVALID_HANDLE_VALUE) SetLastErrorCode(a.error);
   return file;

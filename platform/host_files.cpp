@@ -43,7 +43,7 @@ BOOL Done(bool ok, DWORD error) {
 
 HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode*/,
                    LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/, DWORD dwCreationDisposition,
-                   DWORD /*dwFlagsAndAttributes*/, HANDLE /*hTemplateFile*/) {
+                   DWORD /*dwFlagsAndAttributes*/, HANDLE hTemplateFile) {
   std::string path;
   if (!HostPath(lpFileName, &path)) return INVALID_HANDLE_VALUE;
   DWORD error = ERROR_SUCCESS;
@@ -52,6 +52,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMod
     SetLastErrorCode(error);
     return INVALID_HANDLE_VALUE;
   }
+  ApplyTemplateFile(fd, hTemplateFile, dwCreationDisposition, error);
   HANDLE handle = MakeFileHandle(fd);
   if (handle != INVALID_HANDLE_VALUE) SetLastErrorCode(error);
   return handle;

@@ -1,5 +1,11 @@
 // Writing fields: the fields given change, every other byte stays, a missing file
 // is made from the tray tool's defaults, and the file is replaced whole.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "config_tool.h"
@@ -138,6 +144,50 @@ TEST_F(ConfigToolWrite, TextsAreTakenAsGivenInUtf8) {
   // Nothing of the old text is left after the new terminator.
   EXPECT_EQ(written.Title[39], u'\0');
   EXPECT_EQ(written.AppletPath[1], u'\0');
+}
+
+// A link is written through: the file it names (here in another folder, through
+// a relative link) gets the record, the link stays a link, and the save's
+// temporary file was made beside the file, not beside the link.
+TEST_F(ConfigToolWrite, ALinkIsWrittenThroughToItsFile) {
+  std::filesystem::create_directory(dir.Path("real"));
+  const std::string target = dir.Path("real/calc.tavro");
+  WriteRecord(target, CalcRecord());
+  ASSERT_EQ(symlink("real/calc.tavro", file.c_str()), 0);
+  CommandResult r = RunTool({file, "Title=Other"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(file));
+  EXPECT_EQ(TextOf(ReadRecord(target).Title), "Other");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"real", "tavro.tavro"}));
+}
+
+// What a save killed before its rename left (FILE.PID.new of a process that has
+// ended) goes with the next save of the file; a running writer's stays.
+TEST_F(ConfigToolWrite, AKilledSavesTemporaryFileGoesWithTheNextSave) {
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string dead = file + "." + std::to_string(ended) + ".new";
+  const std::string running = file + "." + std::to_string(getpid()) + ".new";
+  WriteRecord(file, CalcRecord());
+  WriteBytes(dead, Bytes(500, 0x44));
+  WriteBytes(running, Bytes(500, 0x45));
+  ASSERT_EQ(RunTool({file, "Title=Other"}).status, 0);
+  EXPECT_FALSE(Exists(dead));
+  EXPECT_TRUE(Exists(running));
+  EXPECT_EQ(TextOf(ReadRecord(file).Title), "Other");
+}
+
+TEST_F(ConfigToolWrite, AReadOnlyFileIsRefusedAndStaysAsItWas) {
+  const Bytes old = RecordBytes(CalcRecord());
+  WriteBytes(file, old);
+  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+  CommandResult r = RunTool({file, "Title=Other"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("read-only"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadBytes(file), old);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"tavro.tavro"});
 }
 
 TEST_F(ConfigToolWrite, UnwritableFolderIsReported) {

@@ -173,6 +173,30 @@ TEST_F(SaveConfigTest, FailedSaveLeavesTheOldFileAsItWas) {
   }
 }
 
+// A save keeps what the file was: a file it may overwrite keeps its permissions;
+// a read-only one (no write permission, for the superuser too) is left as it was,
+// as an overwrite of it would have failed.
+TEST_F(SaveConfigTest, TheFilesPermissionsStayAndAReadOnlyFileIsNotReplaced) {
+  struct Case {
+    mode_t mode;
+    bool replaced;
+  } cases[] = {{0600, true}, {0640, true}, {0664, true}, {0444, false}, {0400, false}};
+  const Bytes old = RecordBytes(PatternRecord(1));
+  const ConfigRecord record = FullRecord();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    std::remove(file.c_str());
+    WriteBytes(file, old);
+    ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+    SaveConfig(wideFile.c_str(), &record);
+    EXPECT_EQ(ReadBytes(file), c.replaced ? RecordBytes(record) : old);
+    struct stat info;
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, c.mode);
+    EXPECT_FALSE(Exists(temp));
+  }
+}
+
 // Paths about as long as the temporary name's buffer: no save may write past it.
 TEST_F(SaveConfigTest, OverlongPathsStayInsideTheBuffer) {
   const ConfigRecord record = FullRecord();

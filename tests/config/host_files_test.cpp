@@ -111,6 +111,69 @@ TEST_F(HostFilesTest, OpenFailsWithThePlatformsErrors) {
   EXPECT_FALSE(Exists(file));
 }
 
+// A file without write permission is read-only, as with the platform's attribute:
+// no open that writes or empties it succeeds, whoever runs the test, and the file
+// stays whole. Reading it still works.
+TEST_F(HostFilesTest, AReadOnlyFileIsNeitherWrittenNorEmptied) {
+  struct Case {
+    const char* name;
+    DWORD access;
+    DWORD disposition;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"write, existing", GENERIC_WRITE, OPEN_EXISTING, false},
+      {"write, open always", GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, false},
+      {"replace", GENERIC_READ, CREATE_ALWAYS, false},
+      {"truncate", GENERIC_WRITE, TRUNCATE_EXISTING, false},
+      {"read", GENERIC_READ, OPEN_EXISTING, true},
+  };
+  WriteBytes(file, kOld);
+  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HANDLE h = Open(wideFile, c.access, c.disposition);
+    EXPECT_EQ(h != INVALID_HANDLE_VALUE, c.opens);
+    if (h != INVALID_HANDLE_VALUE) {
+      CloseHandle(h);
+    } else {
+      EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    }
+    EXPECT_EQ(ReadBytes(file), kOld);
+  }
+}
+
+// A new file takes the permissions of CreateFileW's template; opening a file that
+// is there leaves its own.
+TEST_F(HostFilesTest, ANewFileTakesTheTemplatesPermissions) {
+  const std::string model = dir.Path("model");
+  WriteBytes(model, kOld);
+  ASSERT_EQ(chmod(model.c_str(), 0604), 0);
+  HANDLE modelHandle = Open(dir.WidePath("model"), GENERIC_READ, OPEN_EXISTING);
+  ASSERT_NE(modelHandle, INVALID_HANDLE_VALUE);
+  struct Case {
+    const char* name;
+    bool exists;
+    mode_t after;
+  } cases[] = {{"made", false, 0604}, {"there", true, 0640}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(file.c_str());
+    if (c.exists) {
+      WriteBytes(file, kOld);
+      ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    }
+    HANDLE h = CreateFileW(wideFile.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, modelHandle);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+    struct stat info;
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, c.after);
+  }
+  CloseHandle(modelHandle);
+}
+
 // Host paths are used as given: UTF-8 on disk, and a backslash is part of a name.
 TEST_F(HostFilesTest, PathsAreTakenAsGiven) {
   const std::u16string names[] = {u"Gr\u00FC\u00DFe \U0001F58A.tavro", u"a\\b.tavro"};
