@@ -31,11 +31,6 @@ std::string UnitsNote(std::u16string_view text) {
   return "";
 }
 
-std::string RangeMessage(const FieldInfo& field, std::string_view shown) {
-  return std::string(field.name) + ": " + std::string(shown) + " is outside the field's range of " +
-         std::to_string(kInt32Min) + " to " + std::to_string(kInt32Max) + "; " + NumberHint(field);
-}
-
 bool ParseText(const FieldInfo& field, std::string_view utf8, FieldValue* value,
                std::string* error) {
   std::u16string text = ToUtf16(utf8);
@@ -62,7 +57,7 @@ bool ParseText(const FieldInfo& field, std::string_view utf8, FieldValue* value,
 bool NumberFieldValue(const FieldInfo& field, int64_t number, FieldValue* value,
                       std::string* error) {
   if (number < kInt32Min || number > kInt32Max) {
-    *error = RangeMessage(field, std::to_string(number));
+    *error = NumberRangeMessage(field, std::to_string(number));
     return false;
   }
   value->field = &field;
@@ -82,13 +77,18 @@ bool ParseNumber(const FieldInfo& field, std::string_view utf8, FieldValue* valu
     return false;
   }
   if (status == std::errc::result_out_of_range) {
-    *error = RangeMessage(field, utf8);
+    *error = NumberRangeMessage(field, utf8);
     return false;
   }
   return NumberFieldValue(field, number, value, error);
 }
 
 }  // namespace
+
+std::string NumberRangeMessage(const FieldInfo& field, std::string_view shown) {
+  return std::string(field.name) + ": " + std::string(shown) + " is outside the field's range of " +
+         std::to_string(kInt32Min) + " to " + std::to_string(kInt32Max) + "; " + NumberHint(field);
+}
 
 bool ParseFieldValue(const FieldInfo& field, std::string_view utf8, FieldValue* value,
                      std::string* error) {

@@ -27,6 +27,10 @@ bool ParseFieldValue(const FieldInfo& field, std::string_view utf8, FieldValue* 
 // a value that does not fit; an argument without "=" is the caller's to refuse.
 bool ParseAssignment(std::string_view argument, FieldValue* value, std::string* error);
 
+// The refusal of a number outside a number field's range; `shown` is the number
+// as the user wrote it.
+std::string NumberRangeMessage(const FieldInfo& field, std::string_view shown);
+
 // The message for a name that is no field, with the list of fields.
 std::string UnknownFieldMessage(std::string_view name);
 

@@ -86,8 +86,9 @@ TEST_F(ConfigToolJson, SomeFieldsChangeOnlyThose) {
 }
 
 TEST_F(ConfigToolJson, RefusalsNameTheFieldAndWriteNothing) {
+  const std::string deep(300000, '[');
   struct Case {
-    const char* json;
+    std::string json;
     const char* message;
   } cases[] = {
       {"{\"Title\": \"0123456789012345678901234567890123456789\"}", "Title: the text is 40 characters long, over the limit of 39"},
@@ -98,6 +99,15 @@ TEST_F(ConfigToolJson, RefusalsNameTheFieldAndWriteNothing) {
       {"{\"CloseItem\": true}", "CloseItem: true is not a whole number"},
       {"{\"CloseConfirm\": 4294967296}", "CloseConfirm: 4294967296 is outside the field's range"},
       {"{\"CloseConfirm\": 18446744073709551615}", "CloseConfirm:"},
+      // numbers past what a double holds, or past 64 bits, are out of range, not a crash
+      {"{\"IconIndex\": 1e400}", "IconIndex: 1e400 is outside the field's range"},
+      {"{\"CloseItem\": -1e400}", "CloseItem: -1e400 is outside the field's range"},
+      {"{\"CloseItem\": -9223372036854775809}", "CloseItem: -9.223372036854776e+18 is outside the field's range"},
+      {"{\"CloseConfirm\": 1e10}", "CloseConfirm: 10000000000.0 is outside the field's range"},
+      {"{\"Title\": 1e400}", "Title: 1e400 is not a string"},
+      {"{\"Colour\": 1e400}", "\"Colour\" holds 1e400, a number too large for any field"},
+      {"{\"Title\": " + deep, "the JSON is not valid"},
+      {"{\"Title\": " + deep + std::string(deep.size(), ']') + "}", "Title: an array is not a string"},
       {"{\"IconIndex\": \"Star\"}", "IconIndex: \"Star\" is neither a whole number nor an icon name"},
       {"{\"IconIndex\": 2, \"IconName\": \"Glass\"}", "IconName \"Glass\" does not match IconIndex 2 (Tree)"},
       {"{\"IconIndex\": 99, \"IconName\": \"Logo\"}", "does not match IconIndex 99 (no icon)"},
