@@ -221,13 +221,6 @@ DWORD DeviceFileError(int err) {
 
 }  // namespace
 
-void ApplyTemplateFile(int fd, HANDLE templateFile, DWORD disposition, DWORD error) {
-  bool mayCreate = disposition == CREATE_NEW || disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
-  int templateFd = templateFile == nullptr ? -1 : FileHandleFd(templateFile);
-  if (!mayCreate || error != ERROR_SUCCESS || templateFd < 0) return;
-  struct stat info;
-  if (fstat(templateFd, &info) == 0) fchmod(fd, info.st_mode & 0777);
-}
 
 int OpenHostFile(const std::string& path, DWORD access, DWORD disposition, DWORD* error) {
   const DispositionRow* row = FindDisposition(disposition, access);

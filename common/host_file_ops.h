@@ -16,11 +16,6 @@ int OpenHostFile(const std::string& path, DWORD access, DWORD disposition, DWORD
 // read-only attribute: opening it for writing, or with a disposition that empties
 // it, fails with ERROR_ACCESS_DENIED for every user, and leaves it as it was.
 
-// CreateFileW's template: a file that an open just created (`error` as the open
-// left it) takes the permissions of the open file `templateFile`, as it takes a
-// template's attributes on the platform. Opening a file that was there already,
-// or a null template, changes nothing.
-void ApplyTemplateFile(int fd, HANDLE templateFile, DWORD disposition, DWORD error);
 // MoveFileExW; only MOVEFILE_REPLACE_EXISTING is known.
 bool MoveHostFile(const std::string& from, const std::string& to, DWORD flags, DWORD* error);
 bool DeleteHostFile(const std::string& path, DWORD* error);

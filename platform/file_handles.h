@@ -21,6 +21,12 @@ HANDLE MakeFileHandle(int fd);
 // The descriptor behind a file handle; -1 when the handle is no open file.
 int FileHandleFd(HANDLE handle);
 
+// CreateFileW's template: a file that an open just created (`error` as the open
+// left it) takes the permissions of the open file `templateFile`, as it takes a
+// template's attributes on the platform. Opening a file that was there already,
+// or a null template, changes nothing.
+void ApplyTemplateFile(int fd, HANDLE templateFile, DWORD disposition, DWORD error);
+
 // What GetLastError returns next on this thread.
 void SetLastErrorCode(DWORD code);
 

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "errno_codes.h"
@@ -152,4 +153,12 @@ BOOL CloseHandle(HANDLE hObject) {
     return FALSE;
   }
   return TRUE;
+}
+
+void ApplyTemplateFile(int fd, HANDLE templateFile, DWORD disposition, DWORD error) {
+  bool mayCreate = disposition == CREATE_NEW || disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
+  int templateFd = templateFile == nullptr ? -1 : FileHandleFd(templateFile);
+  if (!mayCreate || error != ERROR_SUCCESS || templateFd < 0) return;
+  struct stat info;
+  if (fstat(templateFd, &info) == 0) fchmod(fd, info.st_mode & 0777);
 }
