@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   for (const DialogItem& item : parsed.items) {
     ControlClassOf(item);
-    if (ControlKindName(item) == nullptr) std::abort();
+    if (ControlStatementName(item) == nullptr) std::abort();
   }
   return 0;
 }
