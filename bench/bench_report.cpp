@@ -1,31 +1,78 @@
 #include "bench_report.h"
 
 #include <cstdio>
+#include <fstream>
+#include <string_view>
 
 namespace {
 
-constexpr auto kPhaseBudget = std::chrono::seconds(120);
+constexpr std::string_view kTableFlag = "--table=";
+
+// Three significant digits or so, without an exponent; whole numbers (counts,
+// sizes) as they are.
+std::string Number(double v) {
+  char text[32];
+  bool whole = v == static_cast<double>(static_cast<long long>(v));
+  const char* format = whole || v >= 100 || v <= -100 ? "%.0f" : v >= 10 || v <= -10 ? "%.1f" : "%.2f";
+  std::snprintf(text, sizeof text, format, v);
+  return text;
+}
+
+std::string Value(double v, const std::string& unit) {
+  if (v < 0) return "–";
+  return unit.empty() ? Number(v) : Number(v) + " " + unit;
+}
+
+std::string Ratio(double r) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f×", r);
+  return text;
+}
 
 }  // namespace
 
-void PrintSummary(const char* what, const Summary& s, const char* unit) {
-  std::printf("  %-34s median %8.3f %s  (%zu samples, min %.3f, max %.3f)\n", what, s.median, unit, s.count, s.min,
-              s.max);
+void Compare(Row& row, double floor, const std::string& floorName) {
+  if (row.summary.median >= 0 && floor > 0) row.ratio = Ratio(row.summary.median / floor) + " " + floorName;
 }
 
-const char* Verdict(bool met) { return met ? "met" : "NOT MET"; }
+void Judge(Row& row, double floor, const std::string& floorName, double target) {
+  Compare(row, floor, floorName);
+  row.target = "≤ " + Ratio(target);
+  if (row.ratio.empty()) row.verdict = "no figure";
+  else row.verdict = row.summary.median / floor <= target ? "met" : "NOT MET";
+}
 
-void PrintRatio(double measured, double floor, double target) {
-  double ratio = measured / floor;
-  std::printf("  ratio %.2f (target: at most %g): %s\n", ratio, target, Verdict(ratio <= target));
+void Verdict(Row& row, bool met, const std::string& target) {
+  row.target = target;
+  row.verdict = met ? "met" : "NOT MET";
+}
+
+Table::Table(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view word = argv[i];
+    if (word.starts_with(kTableFlag)) path_ = word.substr(kTableFlag.size());
+  }
+}
+
+void Table::Add(const Row& row) {
+  const Summary& s = row.summary;
+  bool single = s.count == 1;
+  std::string spread = single ? "" : "p10 " + Number(s.p10) + ", p90 " + Number(s.p90) + ", p99 " + Number(s.p99) + ", ";
+  std::printf("  %s [%s]: %s (%sn %zu)", row.figure.c_str(), row.placement.c_str(), Value(s.median, row.unit).c_str(),
+              spread.c_str(), s.count);
+  if (!row.ratio.empty()) std::printf("; %s", row.ratio.c_str());
+  if (!row.target.empty()) std::printf("; target %s: %s", row.target.c_str(), row.verdict.c_str());
+  std::printf("\n");
   std::fflush(stdout);
+  if (path_.empty()) return;
+  std::ofstream out(path_, std::ios::app);
+  auto cell = [&](double v) { return single ? std::string() : Value(v, row.unit); };
+  out << "| " << row.figure << " | " << row.placement << " | " << s.count << " | " << Value(s.median, row.unit)
+      << " | " << cell(s.p10) << " | " << cell(s.p90) << " | " << cell(s.p99) << " | " << row.ratio << " | "
+      << row.target << " | " << (row.verdict == "NOT MET" ? "**NOT MET**" : row.verdict) << " |\n";
 }
 
-PhaseBudget::PhaseBudget(int repetitions) : repetitions_(repetitions) {}
-
-bool PhaseBudget::Allows(int done) const {
-  if (done >= repetitions_) return false;
-  if (std::chrono::steady_clock::now() - began_ < kPhaseBudget) return true;
-  std::printf("  (stopped after %d of %d: the phase ran out of time)\n", done, repetitions_);
-  return false;
+void Table::Note(const std::string& text) {
+  std::printf("%s\n", text.c_str());
+  std::fflush(stdout);
 }

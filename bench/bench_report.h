@@ -1,28 +1,43 @@
-// How the tray benchmark's phases print what they measured, and the time each
-// phase may take: one line a figure, and one verdict line a target.
+// What the runners print: one row a figure, each with its placement, its median,
+// p10, p90 and p99, its ratio to its floor and its target. A floor is a row of its
+// own, printed under the figure it floors. Rows go to stdout as they are measured
+// and, with --table=PATH, as Markdown table rows to the end of PATH, which
+// bench/run gathers into one table.
 #ifndef TAVRO_BENCH_BENCH_REPORT_H
 #define TAVRO_BENCH_BENCH_REPORT_H
 
-#include <chrono>
+#include <string>
 
 #include "samples.h"
 
-// "  WHAT   median M UNIT  (N samples, min A, max B)"
-void PrintSummary(const char* what, const Summary& s, const char* unit);
-// "  ratio R (target: at most T): met" or "...: NOT MET".
-void PrintRatio(double measured, double floor, double target);
-const char* Verdict(bool met);
+struct Row {
+  std::string figure;
+  std::string placement;
+  Summary summary;
+  std::string unit;     // "µs", "ms", "KB", ...
+  std::string ratio;    // "1.25× the relay"; empty for a floor
+  std::string target;   // "≤ 1.2×"; empty when the figure has none
+  std::string verdict;  // "met", "NOT MET" or empty
+};
 
-// A phase that is still timing after its budget stops with what it has, saying so.
-class PhaseBudget {
+// A figure against its floor: the ratio of their medians.
+void Compare(Row& row, double floor, const std::string& floorName);
+// The same, judged against at most `target` times.
+void Judge(Row& row, double floor, const std::string& floorName, double target);
+// The verdict on a target stated otherwise than as a ratio.
+void Verdict(Row& row, bool met, const std::string& target);
+
+class Table {
  public:
-  explicit PhaseBudget(int repetitions);
-  // Whether repetition `done` (counted from 0) may still run.
-  bool Allows(int done) const;
+  // Takes --table=PATH from the command line, if it is there.
+  Table(int argc, char** argv);
+  // Prints the row and appends it to the table file.
+  void Add(const Row& row);
+  // A line of explanation on stdout only.
+  static void Note(const std::string& text);
 
  private:
-  int repetitions_;
-  std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
+  std::string path_;
 };
 
 #endif

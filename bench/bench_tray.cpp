@@ -1,27 +1,25 @@
-// The tray tool's benchmarks, each against a floor measured in the same run on
-// this machine: how long `tavro` takes from its start to its icon shown, against
-// starting a trivial program; how long from a tap on its icon to its menu open,
-// against the raw AF_UNIX round trip; how much CPU an idle `tavro` uses over ten
-// seconds; and how much memory it holds. It boots a device of its own without
-// the startup programs, so that it decides when a tray tool starts, and times
-// what happens on the device from the device's journal, which leaves out the
-// cost of the control commands that drive the run.
+// The tray tool's benchmarks, each against a floor measured in the same run and
+// placed alike: start to icon against starting a trivial C program, tap to menu
+// against a round trip after the same rest, resident and private memory against a
+// sleeping trivial C program, and wake-ups over ten seconds idle against the
+// same sleeping program. It boots a device of its own without the startup
+// programs, drives it through the control interface in-process, and times what
+// happens on the device from the device's journal.
 //
-// Command line: --repetitions=N (or --benchmark_repetitions=N, which bench/run
-// may pass to every benchmark) sets how many starts and taps are timed; other
-// words are ignored.
-#include <unistd.h>
-
+// Command line: --repetitions=N (default 150) starts and taps in each placement;
+// --table=PATH appends the rows to a Markdown table (bench/run).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <thread>
+#include <unistd.h>
 
 #include "bench_device.h"
 #include "bench_report.h"
+#include "host_process.h"
 #include "proc_stats.h"
 #include "start_to_icon.h"
 #include "tap_to_menu.h"
@@ -29,64 +27,95 @@
 
 namespace {
 
-constexpr long long kIdleTicks = 0;  // CPU ticks over the idle span
+constexpr long long kPrivateTargetKb = 300;
 constexpr auto kIdleSpan = std::chrono::seconds(10);
-// A tenth of what a common GTK tray icon tool holds on this machine, in bytes.
-constexpr double kRssBytes = 2.7e6;
+// After the last command, before the idle span: the device has the runner's
+// connections to close first.
+constexpr auto kIdleSettle = std::chrono::milliseconds(100);
 
-constexpr int kDefaultRepetitions = 30;
-constexpr int kMostRepetitions = 1000;
-const std::string_view kRepetitionFlags[] = {"--repetitions=", "--benchmark_repetitions="};
+constexpr int kDefaultRepetitions = 150;
+constexpr std::string_view kRepetitionFlag = "--repetitions=";
 
 int Repetitions(int argc, char** argv) {
   int n = kDefaultRepetitions;
   for (int i = 1; i < argc; ++i) {
     std::string_view word = argv[i];
-    bool known = false;
-    for (std::string_view flag : kRepetitionFlags)
-      if (word.starts_with(flag)) {
-        n = std::atoi(argv[i] + flag.size());
-        known = true;
-      }
-    if (!known) std::fprintf(stderr, "bench_tray: ignoring %s\n", argv[i]);
+    if (word.starts_with(kRepetitionFlag)) n = std::atoi(argv[i] + kRepetitionFlag.size());
   }
-  return n < 1 ? 1 : n > kMostRepetitions ? kMostRepetitions : n;
+  return n < 1 ? 1 : n;
+}
+
+// A sleeping trivial C program, up once it has said so.
+class Sleeper {
+ public:
+  Sleeper() : program_({ProgramDir() + "/trivial_sleeper"}, {}, {"", &out_}) {
+    char c = 0;
+    while (::read(out_, &c, 1) == 1 && c != '\n') {
+    }
+  }
+  ~Sleeper() { ::close(out_); }
+  Sleeper(const Sleeper&) = delete;
+  Sleeper& operator=(const Sleeper&) = delete;
+  pid_t pid() const { return program_.pid(); }
+
+ private:
+  int out_ = -1;
+  RunningProgram program_;
+};
+
+const char* const kIdlePlacement = "as the scheduler places them";
+
+void MeasureMemory(Table& table, pid_t tool, pid_t sleeper) {
+  ProcessMemory t = MemoryOf(tool), s = MemoryOf(sleeper);
+  Row rss{"resident memory, VmRSS (tavro)", kIdlePlacement, Single(static_cast<double>(t.rss)), "KB", "", "", ""};
+  Row priv{"private memory, Private_Clean + Private_Dirty (tavro)", kIdlePlacement,
+           Single(static_cast<double>(t.priv)), "KB", "", "", ""};
+  Compare(rss, static_cast<double>(s.rss), "the sleeping C program");
+  Compare(priv, static_cast<double>(s.priv), "the sleeping C program");
+  Verdict(priv, t.priv >= 0 && t.priv <= kPrivateTargetKb, "≤ " + std::to_string(kPrivateTargetKb) + " KB");
+  table.Add(rss);
+  table.Add({"  floor: resident memory (sleeping C program)", kIdlePlacement, Single(static_cast<double>(s.rss)),
+             "KB", "", "", ""});
+  table.Add(priv);
+  table.Add({"  floor: private memory (sleeping C program)", kIdlePlacement, Single(static_cast<double>(s.priv)),
+             "KB", "", "", ""});
 }
 
 // A measurement over a span of time: here the sleep is the measurement.
-void MeasureIdleCpu(const TrayTool& tool) {
-  long long before = CpuTicks(tool.pid);
+void MeasureIdle(Table& table, pid_t tool, pid_t sleeper, pid_t device) {
+  std::this_thread::sleep_for(kIdleSettle);
+  Wakeups t0 = WakeupsOf(tool), s0 = WakeupsOf(sleeper), d0 = WakeupsOf(device);
   std::this_thread::sleep_for(kIdleSpan);
-  long long after = CpuTicks(tool.pid);
-  if (before < 0 || after < 0) throw std::runtime_error("the tray tool ended while idle");
-  long long used = after - before;
-  std::printf("idle CPU: tavro used %lld ticks in %lld s idle (%ld ticks a second; target: %lld): %s\n", used,
-              static_cast<long long>(kIdleSpan.count()), ::sysconf(_SC_CLK_TCK), kIdleTicks,
-              Verdict(used <= kIdleTicks));
-  std::fflush(stdout);
+  Wakeups t1 = WakeupsOf(tool), s1 = WakeupsOf(sleeper), d1 = WakeupsOf(device);
+  std::string span = std::to_string(kIdleSpan.count()) + " s idle";
+  auto count = [](long long a, long long b) { return Single(static_cast<double>(b - a)); };
+  Row runs{"wake-ups in " + span + ", schedstat runs (tavro)", kIdlePlacement, count(t0.runs, t1.runs), "", "",
+           "", ""};
+  Row switches{"wake-ups in " + span + ", context switches (tavro)", kIdlePlacement,
+               count(t0.switches, t1.switches), "", "", "", ""};
+  Verdict(runs, t1.runs == t0.runs, "0");
+  Verdict(switches, t1.switches == t0.switches, "0");
+  table.Add(runs);
+  table.Add(switches);
+  table.Add({"  floor: wake-ups, schedstat runs (sleeping C program)", kIdlePlacement, count(s0.runs, s1.runs), "",
+             "", "", ""});
+  table.Add({"  beside it: wake-ups, schedstat runs (tavro-device)", kIdlePlacement, count(d0.runs, d1.runs), "",
+             "", "", ""});
 }
 
-void MeasureMemory(const TrayTool& tool) {
-  ProcessMemory m = MemoryOf(tool.pid);
-  if (m.rss < 0) throw std::runtime_error("no memory figures for the tray tool");
-  // The kernel's kB are 1024 bytes; a MB here is a million.
-  auto bytes = [](long long kb) { return static_cast<double>(kb) * 1024; };
-  std::printf("resident memory: tavro VmRSS %.2f MB (%lld kB: its own %lld kB, files and libraries %lld kB), "
-              "peak VmHWM %.2f MB (target: VmRSS at most %.1f MB): %s\n",
-              bytes(m.rss) / 1e6, m.rss, m.anon, m.file, bytes(m.peak) / 1e6, kRssBytes / 1e6,
-              Verdict(bytes(m.rss) <= kRssBytes));
-  std::fflush(stdout);
-}
-
-int Run(int repetitions) {
+int Run(int argc, char** argv) {
+  int repetitions = Repetitions(argc, argv);
+  Table table(argc, argv);
   BenchDevice device;
   TrayDriver driver(device);
-  std::printf("bench_tray: %d repetitions on a device of its own\n", repetitions);
-  MeasureStartToIcon(device, driver, repetitions);
-  TrayTool tool = driver.Open();
-  MeasureTapToMenu(device, driver, tool, repetitions);
-  MeasureIdleCpu(tool);
-  MeasureMemory(tool);
+  Table::Note("bench_tray: " + std::to_string(repetitions) + " starts and taps a placement, on a device of its own");
+  MeasureStartToIcon(device, driver, table, repetitions);
+  TrayTool tool = driver.Open(driver.FreshConfig());
+  MeasureTapToMenu(device, driver, tool, table, repetitions);
+  Sleeper sleeper;
+  device.Control({"wait", "idle"});
+  MeasureMemory(table, tool.pid, sleeper.pid());
+  MeasureIdle(table, tool.pid, sleeper.pid(), device.pid());
   driver.Quit(tool);
   return 0;
 }
@@ -95,7 +124,7 @@ int Run(int repetitions) {
 
 int main(int argc, char** argv) {
   try {
-    return Run(Repetitions(argc, argv));
+    return Run(argc, argv);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_tray: %s\n", e.what());
     return 1;

@@ -18,7 +18,6 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::microseconds;
 
 constexpr int kWindows = 5;
-constexpr int kCtlSeconds = 10;
 
 // When the runner sent its Hello and when the reply was in.
 struct Window {
@@ -66,7 +65,7 @@ DeviceClock::DeviceClock(const BenchDevice& device) {
     Window w = Hello(device);
     // Once the device has seen the runner go, the next Hello is a new connection;
     // `wait idle` goes through the device's loop after the close.
-    if (device.Ctl({"wait", "idle"}, kCtlSeconds) != 0) throw std::runtime_error("the device did not settle");
+    device.Control({"wait", "idle"});
     const pid_t self = ::getpid();
     auto records = journal.Read();
     const JournalRecord* connect =

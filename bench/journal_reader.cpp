@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int kReadSeconds = 10;
-
 JournalRecord Parse(const std::string& line) {
   nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
   if (!j.is_object() || !j.contains("seq") || !j.contains("time"))
@@ -24,9 +22,7 @@ JournalRecord Parse(const std::string& line) {
 }  // namespace
 
 std::vector<JournalRecord> JournalReader::Read() {
-  std::string output;
-  if (device_.Ctl({"journal", "--since", std::to_string(seen_)}, kReadSeconds, output) != 0)
-    throw std::runtime_error("cannot read the device's journal");
+  std::string output = device_.Control({"journal", "--since", std::to_string(seen_)});
   std::vector<JournalRecord> records;
   std::istringstream lines(output);
   std::string line;

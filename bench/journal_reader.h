@@ -1,6 +1,6 @@
-// The device's journal as the runner reads it: `ctl journal --since N`, one JSON
-// object a line. Times are the device's own clock, so what is measured from them
-// leaves out the cost of the control commands that drive the run.
+// The device's journal as the runner reads it: `journal --since N` on the control
+// interface, one JSON object a line. Times are the device's own clock, so what is
+// measured from them leaves out the cost of the control commands that drive the run.
 #ifndef TAVRO_BENCH_JOURNAL_READER_H
 #define TAVRO_BENCH_JOURNAL_READER_H
 

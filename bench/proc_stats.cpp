@@ -4,45 +4,42 @@
 #include <sstream>
 #include <string>
 
-long long CpuTicks(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(in, line)) return -1;
-  // The name in parentheses may hold blanks; the fields after it are numbered
-  // from 3 (the state), so utime and stime, fields 14 and 15, are the 12th and 13th.
-  std::size_t close = line.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(line.substr(close + 1));
-  std::string field;
-  long long utime = -1, stime = -1;
-  for (int n = 3; n <= 15 && fields >> field; ++n) {
-    if (n == 14) utime = std::stoll(field);
-    if (n == 15) stime = std::stoll(field);
-  }
-  return utime < 0 || stime < 0 ? -1 : utime + stime;
-}
+namespace {
 
-ProcessMemory MemoryOf(pid_t pid) {
-  struct Row {
-    const char* name;
-    long long ProcessMemory::*field;
-  };
-  static constexpr Row kRows[] = {
-      {"VmRSS:", &ProcessMemory::rss},
-      {"VmHWM:", &ProcessMemory::peak},
-      {"RssAnon:", &ProcessMemory::anon},
-      {"RssFile:", &ProcessMemory::file},
-  };
-  ProcessMemory m;
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string name;
-  long long kb;
-  std::string line;
+std::string ProcFile(pid_t pid, const char* name) { return "/proc/" + std::to_string(pid) + "/" + name; }
+
+// The sum of the "NAME: value" lines of a /proc file whose names are in `names`;
+// -1 when none is there.
+template <std::size_t N>
+long long SumOfFields(const std::string& path, const char* const (&names)[N]) {
+  std::ifstream in(path);
+  long long sum = -1;
+  std::string line, name;
   while (std::getline(in, line)) {
     std::istringstream words(line);
-    if (!(words >> name >> kb)) continue;
-    for (const Row& row : kRows)
-      if (name == row.name) m.*row.field = kb;
+    long long value;
+    if (!(words >> name >> value)) continue;
+    for (const char* wanted : names)
+      if (name == wanted) sum = (sum < 0 ? 0 : sum) + value;
   }
-  return m;
+  return sum;
+}
+
+constexpr const char* kResident[] = {"VmRSS:"};
+constexpr const char* kPrivate[] = {"Private_Clean:", "Private_Dirty:"};
+constexpr const char* kSwitches[] = {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"};
+
+}  // namespace
+
+ProcessMemory MemoryOf(pid_t pid) {
+  return {SumOfFields(ProcFile(pid, "status"), kResident), SumOfFields(ProcFile(pid, "smaps_rollup"), kPrivate)};
+}
+
+Wakeups WakeupsOf(pid_t pid) {
+  Wakeups w;
+  std::ifstream in(ProcFile(pid, "schedstat"));
+  long long onCpu, waiting;
+  if (!(in >> onCpu >> waiting >> w.runs)) w.runs = -1;
+  w.switches = SumOfFields(ProcFile(pid, "status"), kSwitches);
+  return w;
 }

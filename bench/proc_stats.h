@@ -1,21 +1,26 @@
-// What the kernel says about a running process: the CPU time it has used and the
-// memory it holds, from /proc.
+// What the kernel says about a running process, from /proc: the memory it holds
+// and how often it has been woken.
 #ifndef TAVRO_BENCH_PROC_STATS_H
 #define TAVRO_BENCH_PROC_STATS_H
 
 #include <sys/types.h>
 
-// User plus system time used so far, in clock ticks (utime + stime of
-// /proc/PID/stat); -1 when the process is gone.
-long long CpuTicks(pid_t pid);
-
-// Sizes in kB (the kernel's kB: 1024 bytes), -1 where /proc/PID/status has none.
+// Sizes in KB (the kernel's kB: 1024 bytes), -1 where /proc has none.
 struct ProcessMemory {
-  long long rss = -1;   // VmRSS: resident now
-  long long peak = -1;  // VmHWM: the most it was resident
-  long long anon = -1;  // RssAnon: of VmRSS, its own memory
-  long long file = -1;  // RssFile: of VmRSS, pages of its files and libraries
+  long long rss = -1;      // VmRSS of /proc/PID/status: resident now
+  // Private_Clean + Private_Dirty of /proc/PID/smaps_rollup: the resident pages
+  // no other process shares, which is what one more such process costs.
+  long long priv = -1;
 };
 ProcessMemory MemoryOf(pid_t pid);
+
+// How many times the process has been put on a CPU, by the scheduler's own
+// counters: the third field of /proc/PID/schedstat (every run, however short),
+// and the context switches of /proc/PID/status. -1 when the process is gone.
+struct Wakeups {
+  long long runs = -1;
+  long long switches = -1;  // voluntary_ctxt_switches + nonvoluntary_ctxt_switches
+};
+Wakeups WakeupsOf(pid_t pid);
 
 #endif

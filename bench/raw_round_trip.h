@@ -1,20 +1,19 @@
-// The floor that a cross-process SendMessageW is measured against: a request the
-// size of a SendMessage frame and a reply the size of its Reply frame, over a
-// socket pair between this process and a forked peer that answers each request
-// as it arrives, with blocking reads and writes and nothing else in between. Both
-// ends frame their messages with the wire's own code, as programs and the device do.
+// The floor a tap is measured against: one request and its reply between this
+// process and a forked peer over a Unix-domain socket pair, framed with the
+// wire's own code as programs and the device frame theirs. The peer answers
+// each request as it arrives, with blocking reads and writes and nothing else
+// in between, so a round trip after a rest is the two wake-ups and the copies
+// that any answer to a tap must pay.
 #ifndef TAVRO_BENCH_RAW_ROUND_TRIP_H
 #define TAVRO_BENCH_RAW_ROUND_TRIP_H
 
 #include <sys/types.h>
 
-#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <vector>
 
 #include "frame.h"
-#include "protocol.h"
 
 class RawPeer {
  public:
@@ -26,8 +25,10 @@ class RawPeer {
   RawPeer(const RawPeer&) = delete;
   RawPeer& operator=(const RawPeer&) = delete;
 
-  // One round trip: the peer answers wParam + lParam, as the echo window does.
-  // Returns the answer, or -1 when the peer is gone.
+  pid_t pid() const { return pid_; }
+  // One round trip: a SendMessage frame out, a Reply frame back carrying
+  // wParam + lParam, as the echo window answers. Returns the answer, or -1 when
+  // the peer is gone.
   int64_t RoundTrip(int64_t wParam, int64_t lParam);
 
  private:
@@ -36,9 +37,13 @@ class RawPeer {
   std::unique_ptr<wire::FrameReader> reader_;
 };
 
-// The time one round trip took, in microseconds, in each of `batches` batches of
-// `roundTrips` back-to-back round trips, after a warm-up batch that lets caches,
-// page faults and CPU frequency settle; empty when the peer fails.
-std::vector<double> TimeRoundTripBatches(RawPeer& peer, int batches, int roundTrips);
+// Forks a child that runs `body` on socket `fd` (the other end of the pair
+// goes to the parent) and leaves by _exit, so that nothing of the parent's
+// runs in it. On CPU `cpu` unless that is negative. Returns the child's pid and
+// the parent's end in `parentFd`; throws std::runtime_error when it cannot.
+pid_t ForkPeer(int cpu, const std::function<void(int fd)>& body, int& parentFd);
+
+// Waits for a forked peer to end.
+void ReapPeer(pid_t pid);
 
 #endif

@@ -7,8 +7,15 @@
 inline constexpr const char* kEchoTitle = "Echo";
 inline constexpr unsigned kEchoMessage = 0x406;
 
-// The client's two benchmarks, as Google Benchmark names them.
-inline constexpr const char* kSendBenchmark = "SendMessageW_cross_process";
-inline constexpr const char* kRawBenchmark = "AF_UNIX_request_response";
+// The client's command line, each word "--NAME=VALUE":
+//   --samples=N       round trips of each kind, timed one by one, in turns
+//   --middle-cpu=C    the relay's middle process on CPU C (-1: anywhere)
+//   --receiver-cpu=C  the relay's receiver on CPU C (-1: anywhere)
+//   --out=PATH        where the times go: a line "send T1 T2 ..." and a line
+//                     "relay T1 T2 ...", microseconds
+inline constexpr const char* kSamplesFlag = "--samples=";
+inline constexpr const char* kMiddleCpuFlag = "--middle-cpu=";
+inline constexpr const char* kReceiverCpuFlag = "--receiver-cpu=";
+inline constexpr const char* kOutFlag = "--out=";
 
 #endif

@@ -1,110 +1,92 @@
 // A program on the device that times SendMessageW to another program's window
 // (this program -> device -> the echo program -> device -> this program) and, in
-// the same process and the same run, the raw AF_UNIX round trip that such a call
-// is built on. Google Benchmark runs the repetitions of the two interleaved in a
-// random order, so a machine that slows down or speeds up during the run weighs on
-// both alike.
-//
-// Command line: --peer-cpu=N puts the raw round trip's peer on CPU N (the runner
-// pins this program and the others itself); every other word goes to Google
-// Benchmark (--benchmark_repetitions=50, ...).
-#include <benchmark/benchmark.h>
-
+// the same run, the relay that such a call is floored by (relay.h). Each round
+// trip is timed on its own, and the two kinds take turns, one of each, so that a
+// machine that slows down or speeds up weighs on both alike and both rest as
+// long between their round trips. The runner places this program, the device and
+// the echo program; the relay's two processes take the CPUs given here.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <functional>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform.h"
-#include "raw_round_trip.h"
+#include "relay.h"
 #include "send_bench.h"
 #include "utf16.h"
 
 namespace {
 
-// Fixed counts keep the run bounded: batches of 1000 round trips (25 unless the
-// command line says otherwise), after a warm-up of each kind that lets caches,
-// page faults and CPU frequency settle. (Google Benchmark's own warm-up does not
-// go with fixed counts.)
-constexpr benchmark::IterationCount kRoundTrips = 1000;
-constexpr const char* kDefaultBatches = "--benchmark_repetitions=25";
-constexpr int kWarmUpRoundTrips = 2000;
-constexpr std::string_view kPeerCpuFlag = "--peer-cpu=";
+using Clock = std::chrono::steady_clock;
 
-// Round trips block, so only wall-clock time says what they cost.
-void Configure(benchmark::internal::Benchmark* b) {
-  b->Iterations(kRoundTrips)
-      ->UseRealTime()
-      ->Unit(benchmark::kMicrosecond)
-      ->ReportAggregatesOnly(true);
-}
-
-void SendRoundTrips(benchmark::State& state, HWND echo) {
-  int64_t i = 0;
-  for (auto _ : state) {
-    ++i;
-    LRESULT r = SendMessageW(echo, kEchoMessage, static_cast<WPARAM>(i), 1);
-    if (r != i + 1) {
-      state.SkipWithError("the echo window did not answer wParam + lParam");
-      break;
-    }
-  }
-}
-
-void RawRoundTrips(benchmark::State& state, RawPeer& peer) {
-  int64_t i = 0;
-  for (auto _ : state) {
-    ++i;
-    if (peer.RoundTrip(i, 1) != i + 1) {
-      state.SkipWithError("the raw peer did not answer");
-      break;
-    }
-  }
-}
-
-bool WarmUp(HWND echo, RawPeer& peer) {
-  for (int64_t i = 1; i <= kWarmUpRoundTrips; ++i)
-    if (SendMessageW(echo, kEchoMessage, static_cast<WPARAM>(i), 1) != i + 1 || peer.RoundTrip(i, 1) != i + 1)
-      return false;
-  return true;
-}
+// Round trips of each kind before the timed ones, to let caches, page faults
+// and CPU frequency settle.
+constexpr int kWarmUp = 2000;
 
 struct Options {
-  int peerCpu = -1;
-  // Google Benchmark's arguments: the defaults first, so that the command line's
-  // words, which follow, win.
-  std::vector<std::string> benchmark = {"send_bench_client", "--benchmark_enable_random_interleaving=true",
-                                        kDefaultBatches};
+  int samples = 10000;
+  int middleCpu = -1;
+  int receiverCpu = -1;
+  std::string out;
 };
 
 Options Parse(LPCWSTR cmdline) {
+  struct Flag {
+    std::string_view name;
+    void (*set)(Options&, const std::string&);
+  };
+  static const Flag kFlags[] = {
+      {kSamplesFlag, [](Options& o, const std::string& v) { o.samples = std::atoi(v.c_str()); }},
+      {kMiddleCpuFlag, [](Options& o, const std::string& v) { o.middleCpu = std::atoi(v.c_str()); }},
+      {kReceiverCpuFlag, [](Options& o, const std::string& v) { o.receiverCpu = std::atoi(v.c_str()); }},
+      {kOutFlag, [](Options& o, const std::string& v) { o.out = v; }},
+  };
   Options o;
   std::string line = ToUtf8(cmdline);
-  std::size_t at = 0;
-  while (at < line.size()) {
-    std::size_t end = line.find(' ', at);
-    if (end == std::string::npos) end = line.size();
+  for (std::size_t at = 0; at < line.size();) {
+    std::size_t end = std::min(line.find(' ', at), line.size());
     std::string word = line.substr(at, end - at);
-    if (word.starts_with(kPeerCpuFlag)) o.peerCpu = std::atoi(word.c_str() + kPeerCpuFlag.size());
-    else if (!word.empty()) o.benchmark.push_back(word);
+    for (const Flag& f : kFlags)
+      if (word.starts_with(f.name)) f.set(o, word.substr(f.name.size()));
     at = end + 1;
   }
   return o;
 }
 
-int Run(LPCWSTR cmdline) {
-  Options options = Parse(cmdline);
-  std::vector<std::string>& args = options.benchmark;
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int argc = static_cast<int>(args.size());
-  benchmark::Initialize(&argc, argv.data());
-  if (benchmark::ReportUnrecognizedArguments(argc, argv.data())) return 2;
+double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
+struct Times {
+  std::vector<double> send, relay;
+};
+
+// One of each, `count` times; false when an answer is wrong.
+bool Take(HWND echo, Relay& relay, int count, Times* times) {
+  for (int64_t i = 1; i <= count; ++i) {
+    auto t0 = Clock::now();
+    LRESULT sent = SendMessageW(echo, kEchoMessage, static_cast<WPARAM>(i), 1);
+    auto t1 = Clock::now();
+    int64_t relayed = relay.RoundTrip(i, 1);
+    auto t2 = Clock::now();
+    if (sent != i + 1 || relayed != i + 1) return false;
+    if (times == nullptr) continue;
+    times->send.push_back(Microseconds(t1 - t0));
+    times->relay.push_back(Microseconds(t2 - t1));
+  }
+  return true;
+}
+
+void Write(std::ofstream& out, const char* name, const std::vector<double>& values) {
+  out << name;
+  for (double v : values) out << ' ' << v;
+  out << '\n';
+}
+
+int Run(LPCWSTR cmdline) {
+  Options o = Parse(cmdline);
   std::u16string title = ToUtf16(kEchoTitle);
   HWND echo = FindWindowW(nullptr, title.c_str());
   if (echo == nullptr) {
@@ -112,16 +94,16 @@ int Run(LPCWSTR cmdline) {
                  kEchoTitle, kEchoTitle);
     return 1;
   }
-  RawPeer peer(options.peerCpu);
-  if (!WarmUp(echo, peer)) {
-    std::fprintf(stderr, "send_bench_client: the echo window or the raw peer answered wrongly\n");
+  Relay relay(o.middleCpu, o.receiverCpu);
+  Times times;
+  if (!Take(echo, relay, kWarmUp, nullptr) || !Take(echo, relay, o.samples, &times)) {
+    std::fprintf(stderr, "send_bench_client: the echo window or the relay answered wrongly\n");
     return 1;
   }
-  Configure(benchmark::RegisterBenchmark(kSendBenchmark, SendRoundTrips, echo));
-  Configure(benchmark::RegisterBenchmark(kRawBenchmark, RawRoundTrips, std::ref(peer)));
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  std::ofstream out(o.out);
+  Write(out, "send", times.send);
+  Write(out, "relay", times.relay);
+  return out ? 0 : 1;
 }
 
 }  // namespace

@@ -1,72 +1,100 @@
-// The judged figure is timed on the runner's clock from just before it starts
-// the tool itself to the device's stamp of the icon, so that, like the floor, it
-// has posix_spawn in it. The device's own "start" entry is stamped once
-// posix_spawn has returned in the device, and that can be after the new program
-// has run for a while (when it runs on the device's CPU, the device waits for the
-// CPU), so the journal alone understates a start; it is shown beside it.
-// The three are taken in turns, so that a machine that slows down or speeds up
-// during the run weighs on all alike.
+// Both starts are timed on the runner's clock from just before its posix_spawn:
+// the trivial program's to the first line it writes into a pipe (and to its
+// end), the tray tool's to the device's stamp of its Shell_NotifyIcon NIM_ADD,
+// read from the journal and put on the runner's clock (DeviceClock). Each is a
+// start that ends in one wake-up of another process: the runner's on the line,
+// the device's on the icon. The two are taken in turns, so that a machine that
+// slows down or speeds up during the run weighs on both alike.
+//
+// The runner starts both; it moves to the program's CPU to start it and back
+// (StartProgram), so the program starts where its placement puts it.
 #include "start_to_icon.h"
 
-#include <sys/types.h>
+#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
-#include "bench_report.h"
 #include "device_clock.h"
 #include "host_process.h"
-#include "samples.h"
+#include "placement.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kTargetRatio = 3.0;
+constexpr double kTargetRatio = 1.5;
 constexpr int kTrivialSeconds = 5;
+
+enum Role : std::size_t { kDevice, kProgram, kRunner, kRoles };
+const std::vector<std::string> kRoleNames = {"device", "program", "runner"};
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 struct TrivialStart {
-  double total;  // posix_spawn to waitpid, ms
-  double spawn;  // of which posix_spawn itself
+  double line;  // posix_spawn to its first line read, ms
+  double exit;  // posix_spawn to its end reaped, ms
 };
 
-TrivialStart StartTrivialProgram() {
-  auto began = Clock::now();
-  pid_t pid = StartProgram({ProgramDir() + "/trivial_program"});
-  auto spawned = Clock::now();
-  if (WaitProgram(pid, kTrivialSeconds) != 0) throw std::runtime_error("trivial_program failed");
-  return {Milliseconds(Clock::now() - began), Milliseconds(spawned - began)};
+TrivialStart StartTrivialProgram(const std::vector<int>& cpus) {
+  int out = -1;
+  Clock::time_point began;
+  pid_t pid = StartProgram({ProgramDir() + "/trivial_start"}, {}, {"", &out}, cpus, &began);
+  char c = 0;
+  while (::read(out, &c, 1) == 1 && c != '\n') {
+  }
+  auto line = Clock::now();
+  ::close(out);
+  if (c != '\n' || WaitProgram(pid, kTrivialSeconds) != 0) throw std::runtime_error("trivial_start failed");
+  return {Milliseconds(line - began), Milliseconds(Clock::now() - began)};
+}
+
+struct Starts {
+  std::vector<double> tray, line, exit;
+};
+
+Starts Measure(const CpuPlan& plan, TrayDriver& driver, const DeviceClock& clock, int repetitions) {
+  std::vector<int> cpus = plan.placement() == Placement::Scheduler ? std::vector<int>{} : plan.For(kProgram);
+  Starts s;
+  for (int i = 0; i < repetitions; ++i) {
+    TrivialStart t = StartTrivialProgram(cpus);
+    s.line.push_back(t.line);
+    s.exit.push_back(t.exit);
+    Clock::time_point started;
+    TrayTool tool = driver.Spawn(driver.FreshConfig(), cpus, started);
+    s.tray.push_back(Milliseconds(clock.ToSteady(tool.iconAt) - started));
+    driver.Quit(tool);
+  }
+  return s;
 }
 
 }  // namespace
 
-void MeasureStartToIcon(const BenchDevice& device, TrayDriver& driver, int repetitions) {
-  std::printf("start to icon: from starting tavro to its Shell_NotifyIcon NIM_ADD on the device\n");
+void MeasureStartToIcon(const BenchDevice& device, TrayDriver& driver, Table& table, int repetitions) {
+  Table::Note("start to icon: posix_spawn of tavro to its Shell_NotifyIcon NIM_ADD on the device, "
+              "against a trivial C program");
   DeviceClock clock(device);
-  std::vector<double> tray, journal, trivial, spawn;
-  PhaseBudget budget(repetitions);
-  for (int i = 0; budget.Allows(i); ++i) {
-    TrivialStart t = StartTrivialProgram();
-    trivial.push_back(t.total);
-    spawn.push_back(t.spawn);
-    Clock::time_point started;
-    TrayTool ours = driver.Spawn(started);
-    tray.push_back(Milliseconds(clock.ToSteady(ours.iconAt) - started));
-    driver.Quit(ours);
-    TrayTool opened = driver.Open();
-    journal.push_back(static_cast<double>(opened.iconAt - opened.startedAt) / 1000);
-    driver.Quit(opened);
+  Table::Note("  (the device's clock is read to within " + std::to_string(clock.uncertainty().count()) + " µs)");
+  for (const PlacementRow& p : kPlacements) {
+    CpuPlan plan(p.placement, kRoles);
+    if (!plan.possible()) {
+      Table::Note("  " + std::string(p.label) + ": skipped, too few CPUs");
+      continue;
+    }
+    Place(plan, device.pid(), kDevice);
+    Place(plan, 0, kRunner);
+    Starts s = Measure(plan, driver, clock, repetitions);
+    std::string where = plan.Describe(kRoleNames);
+    Row tray{"start → icon (tavro)", where, Summarize(s.tray), "ms", "", "", ""};
+    Row line{"  floor: trivial C program, start → first line", where, Summarize(s.line), "ms", "", "", ""};
+    Judge(tray, line.summary.median, "the C program's first line", kTargetRatio);
+    table.Add(tray);
+    table.Add(line);
+    table.Add({"  floor: trivial C program, start → exit", where, Summarize(s.exit), "ms", "", "", ""});
   }
-  Summary t = Summarize(tray), f = Summarize(trivial);
-  PrintSummary("tavro, spawn to icon", t, "ms");
-  std::printf("    (the device's clock read to within %.3f ms)\n",
-              std::chrono::duration<double, std::milli>(clock.uncertainty()).count());
-  PrintSummary("  journal's \"start\" to icon", Summarize(journal), "ms");
-  PrintSummary("trivial program, spawn to exit", f, "ms");
-  PrintSummary("  of which posix_spawn itself", Summarize(spawn), "ms");
-  PrintRatio(t.median, f.median, kTargetRatio);
+  CpuPlan any(Placement::Scheduler, kRoles);
+  Place(any, device.pid(), kDevice);
+  Place(any, 0, kRunner);
 }

@@ -1,22 +1,22 @@
 #include "tray_driver.h"
 
-#include <filesystem>
 #include <stdexcept>
+#include <thread>
 
+#include "control_client.h"
 #include "host_process.h"
+#include "tray_files.h"
 
 namespace {
 
-// How long one control command may take before the run is given up; a wait is
-// given the same to come true.
-constexpr int kCtlSeconds = 10;
-const std::string kWaitTimeout = std::to_string(kCtlSeconds);
-constexpr int kCtlDeadline = kCtlSeconds + 5;
+// How long a wait may take before the run is given up.
+const std::string kWaitSeconds = "10";
+// How long the runner leaves the device alone once a start it times has set the
+// tool's window text: the icon follows at once, and a command sent meanwhile
+// would be handled on the device in the middle of the start.
+constexpr auto kSettle = std::chrono::milliseconds(5);
 
 const char* const kTrayProgram = "\\windows\\tavro.exe";
-const char* const kStartingFile = "windows/tavro.tavro";
-// Where the fresh configuration files go, on the device.
-const char* const kConfigFolder = "bench";
 // The platform's numbers for quitting the tool and for the icon's first add.
 const std::string kWmCommand = "0x111";
 const std::string kIdCancel = "2";
@@ -24,104 +24,87 @@ constexpr int kNimAdd = 0;
 
 bool IsCall(const JournalRecord& r, const char* call, pid_t pid) { return r.call == call && r.pid == pid; }
 
+void MustSucceed(const ControlAnswer& answer, const char* what) {
+  if (answer.status != 0) throw std::runtime_error(std::string(what) + " failed: " + answer.err);
+}
+
 }  // namespace
 
-TrayDriver::TrayDriver(const BenchDevice& device) : device_(device), journal_(device) {
-  startingFile_ = device_.root() + "/" + kStartingFile;
-  if (!std::filesystem::exists(startingFile_))
-    throw std::runtime_error("the device has no starting configuration " + startingFile_);
-  std::filesystem::create_directories(device_.root() + "/" + kConfigFolder);
-}
-
-void TrayDriver::Ctl(const std::vector<std::string>& words, std::string& output) {
-  if (device_.Ctl(words, kCtlDeadline, output) != 0) {
-    std::string command;
-    for (const std::string& w : words) command += " " + w;
-    throw std::runtime_error("tavro-device ctl" + command + " failed");
-  }
-}
-
-void TrayDriver::Ctl(const std::vector<std::string>& words) {
-  std::string output;
-  Ctl(words, output);
-}
-
-// A copy of the starting file under a name not used before: its device path,
-// which is also the title of the tool's window.
 std::string TrayDriver::FreshConfig() {
-  std::string name = "start-" + std::to_string(++configs_) + ".tavro";
-  std::filesystem::copy_file(startingFile_, device_.root() + "/" + kConfigFolder + "/" + name,
-                             std::filesystem::copy_options::overwrite_existing);
+  std::string name = "start-" + std::to_string(++configs_);
+  return WriteToolConfig(device_.root(), name, configs_);
+}
+
+TrayTool TrayDriver::Open(const std::string& config) {
   journal_.Read();  // what went before is not this start's
-  return std::string("\\") + kConfigFolder + "\\" + name;
+  pid_t pid = static_cast<pid_t>(std::stol(device_.Control({"open", kTrayProgram, config})));
+  device_.Control({"wait", "--timeout", kWaitSeconds, "idle"});
+  return Shown(pid, false, journal_.Read());
 }
 
-TrayTool TrayDriver::Open() {
-  std::string config = FreshConfig();
-  std::string printed;
-  Ctl({"open", kTrayProgram, config}, printed);
-  pid_t pid = static_cast<pid_t>(std::stol(printed));
-  Ctl({"wait", "--timeout", kWaitTimeout, "idle"});
-  return Shown(pid, false);
-}
-
-TrayTool TrayDriver::Spawn(std::chrono::steady_clock::time_point& started) {
-  std::string config = FreshConfig();
-  std::vector<std::string> argv = {ProgramDir() + "/tavro", config};
-  started = std::chrono::steady_clock::now();
-  pid_t pid = StartProgram(argv, device_.ProgramEnv());
+TrayTool TrayDriver::Spawn(const std::string& config, const std::vector<int>& cpus,
+                           std::chrono::steady_clock::time_point& started) {
+  journal_.Read();
   // The device does not know of a program it did not start until it connects, so
-  // `wait idle` alone could come too early. The tool titles its window with the
-  // file's path just before it adds the icon, and is busy until it has.
+  // `wait idle` alone could come true before the tool is there. The tool titles
+  // its window with the file's path just before it adds the icon.
+  ControlConnection window(device_.socket());
+  window.Send({"wait", "--timeout", kWaitSeconds, "window", config});
+  window.Taken();
+  pid_t pid = StartProgram({ProgramDir() + "/tavro", config}, device_.ProgramEnv(), {}, cpus, &started);
   try {
-    Ctl({"wait", "--timeout", kWaitTimeout, "window", config});
-    Ctl({"wait", "--timeout", kWaitTimeout, "idle"});
+    MustSucceed(window.Read(), "waiting for the tray tool's window");
+    std::this_thread::sleep_for(kSettle);
+    device_.Control({"wait", "--timeout", kWaitSeconds, "idle"});
   } catch (...) {
     WaitProgram(pid, 0);
     throw;
   }
-  return Shown(pid, true);
+  return Shown(pid, true, journal_.Read());
 }
 
-// The tool as the journal shows it after its start.
-TrayTool TrayDriver::Shown(pid_t pid, bool ours) {
-  std::vector<JournalRecord> records = journal_.Read();
-  const JournalRecord* start = FindRecord(records, [&](const JournalRecord& r) {
-    return r.call == "start" && r.result.is_number() && r.result.get<pid_t>() == pid;
-  });
+TrayTool TrayDriver::Shown(pid_t pid, bool ours, const std::vector<JournalRecord>& records) const {
   const JournalRecord* icon = FindRecord(records, [&](const JournalRecord& r) {
     return IsCall(r, "Shell_NotifyIcon", pid) && r.args.value("action", -1) == kNimAdd;
   });
-  if ((start == nullptr && !ours) || icon == nullptr)
-    throw std::runtime_error("the tray tool " + std::to_string(pid) + " showed no icon");
+  if (icon == nullptr) throw std::runtime_error("the tray tool " + std::to_string(pid) + " showed no icon");
   TrayTool tool;
   tool.pid = pid;
   tool.ours = ours;
   tool.hwnd = icon->args.value("hwnd", int64_t{0});
   tool.uid = icon->args.value("uid", int64_t{0});
-  tool.startedAt = start != nullptr ? start->time : -1;
   tool.iconAt = icon->time;
   return tool;
 }
 
 void TrayDriver::Quit(const TrayTool& tool) {
-  Ctl({"post", std::to_string(tool.hwnd), kWmCommand, kIdCancel, "0"});
-  if (!tool.ours) return Ctl({"wait", "--timeout", kWaitTimeout, "exit", std::to_string(tool.pid)});
-  if (WaitProgram(tool.pid, kCtlSeconds) != 0)
+  device_.Control({"post", std::to_string(tool.hwnd), kWmCommand, kIdCancel, "0"});
+  if (!tool.ours) {
+    device_.Control({"wait", "--timeout", kWaitSeconds, "exit", std::to_string(tool.pid)});
+    return;
+  }
+  if (WaitProgram(tool.pid, std::stoi(kWaitSeconds)) != 0)
     throw std::runtime_error("the tray tool " + std::to_string(tool.pid) + " did not quit");
 }
 
-int64_t TrayDriver::TapToMenu(const TrayTool& tool) {
+// The tap's own answer is read only after the menu's: the runner then sleeps
+// through the whole tap, woken only once the menu is open.
+int64_t TrayDriver::TapToMenu(const TrayTool& tool, std::chrono::microseconds rest) {
   journal_.Read();
-  Ctl({"tap", std::to_string(tool.hwnd), std::to_string(tool.uid)});
-  Ctl({"wait", "--timeout", kWaitTimeout, "menu"});
+  ControlConnection menu(device_.socket()), tap(device_.socket());
+  menu.Send({"wait", "--timeout", kWaitSeconds, "menu"});
+  menu.Taken();
+  std::this_thread::sleep_for(rest);
+  tap.Send({"tap", std::to_string(tool.hwnd), std::to_string(tool.uid)});
+  MustSucceed(menu.Read(), "waiting for the tray tool's menu");
+  MustSucceed(tap.Read(), "the tap");
   std::vector<JournalRecord> records = journal_.Read();
-  Ctl({"menu", "dismiss"});
-  Ctl({"wait", "--timeout", kWaitTimeout, "idle"});
-  const JournalRecord* tap = FindRecord(records, [](const JournalRecord& r) { return r.call == "tap"; });
-  const JournalRecord* menu =
+  device_.Control({"menu", "dismiss"});
+  device_.Control({"wait", "--timeout", kWaitSeconds, "idle"});
+  const JournalRecord* tapped = FindRecord(records, [](const JournalRecord& r) { return r.call == "tap"; });
+  const JournalRecord* opened =
       FindRecord(records, [&](const JournalRecord& r) { return IsCall(r, "TrackPopupMenuEx", tool.pid); });
-  if (tap == nullptr || menu == nullptr)
+  if (tapped == nullptr || opened == nullptr)
     throw std::runtime_error("no tap and menu in the journal for the tray tool " + std::to_string(tool.pid));
-  return menu->time - tap->time;
+  return opened->time - tapped->time;
 }

@@ -1,8 +1,8 @@
 // Drives tray tools on the bench device as a person would, through the control
-// interface, and reads from the device's journal when each step happened on the
-// device's own clock. Every tool gets a configuration file of its own (a copy of
-// the image's starting file), so each start is a first start that shows its icon:
-// the tool keeps to one instance per file.
+// interface spoken in-process, and reads from the device's journal when each step
+// happened on the device's own clock. Every wait is registered before the action
+// it waits for, and nothing is started while a step is timed but the program
+// being timed.
 #ifndef TAVRO_BENCH_TRAY_DRIVER_H
 #define TAVRO_BENCH_TRAY_DRIVER_H
 
@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "bench_device.h"
-#include "device_clock.h"
 #include "journal_reader.h"
 
 struct TrayTool {
@@ -22,36 +21,38 @@ struct TrayTool {
   bool ours = false;  // started by the runner, which then reaps it, not by the device
   int64_t hwnd = 0;   // its icon's window and uID, for taps
   int64_t uid = 0;
-  int64_t startedAt = -1;  // the device's "start" entry (device clock, microseconds); -1 when ours
-  int64_t iconAt = -1;     // its Shell_NotifyIcon NIM_ADD (device clock)
+  int64_t iconAt = -1;  // its Shell_NotifyIcon NIM_ADD (device clock, microseconds)
 };
 
 class TrayDriver {
  public:
-  // Throws std::runtime_error when the image's starting file is missing.
-  explicit TrayDriver(const BenchDevice& device);
+  explicit TrayDriver(const BenchDevice& device) : device_(device), journal_(device) {}
 
-  // Has the device start a tray tool with a fresh configuration file (`ctl open`,
-  // as a tap on it would) and waits until it is idle with its icon shown; throws
+  // A configuration file no tool has used yet: its device path.
+  std::string FreshConfig();
+  // Has the device start a tray tool on `config` (`open`, as a tap on the file
+  // would) and waits until it is idle with its icon shown; throws
   // std::runtime_error when it does not get there.
-  TrayTool Open();
-  // The same, but the runner starts the tool itself, right after `started`.
-  TrayTool Spawn(std::chrono::steady_clock::time_point& started);
+  TrayTool Open(const std::string& config);
+  // The runner starts the tool itself on `cpus` (see StartProgram), right after
+  // `started`, with a wait for its window registered first.
+  TrayTool Spawn(const std::string& config, const std::vector<int>& cpus,
+                 std::chrono::steady_clock::time_point& started);
   // Quits it as its Close item does (WM_COMMAND IDCANCEL) and waits for it to end.
   void Quit(const TrayTool& tool);
-  // Taps its icon, waits for the menu, dismisses it and waits until all is idle
-  // again: microseconds from the device's "tap" to the tool's TrackPopupMenuEx.
-  int64_t TapToMenu(const TrayTool& tool);
+  // The tool `pid` as the journal shows it after its start, when it shows its icon.
+  TrayTool Shown(pid_t pid, bool ours, const std::vector<JournalRecord>& records) const;
+  // Taps its icon once the tool and the device have rested for `rest`, with the
+  // wait for the menu registered before the rest; then dismisses the menu and
+  // waits until all is idle again. Returns microseconds from the device's "tap"
+  // to the tool's TrackPopupMenuEx, on the device's clock.
+  int64_t TapToMenu(const TrayTool& tool, std::chrono::microseconds rest);
+
+  JournalReader& journal() { return journal_; }
 
  private:
-  std::string FreshConfig();
-  TrayTool Shown(pid_t pid, bool ours);
-  void Ctl(const std::vector<std::string>& words, std::string& output);
-  void Ctl(const std::vector<std::string>& words);
-
   const BenchDevice& device_;
   JournalReader journal_;
-  std::string startingFile_;
   int configs_ = 0;
 };
 
