@@ -23,13 +23,15 @@ std::string Value(double v, const std::string& unit) {
   return unit.empty() ? Number(v) : Number(v) + " " + unit;
 }
 
+}  // namespace
+
 std::string Ratio(double r) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f×", r);
   return text;
 }
 
-}  // namespace
+std::string Amount(double v, const std::string& unit) { return Value(v, unit); }
 
 void Compare(Row& row, double floor, const std::string& floorName) {
   if (row.summary.median >= 0 && floor > 0) row.ratio = Ratio(row.summary.median / floor) + " " + floorName;

@@ -20,6 +20,11 @@ struct Row {
   std::string verdict;  // "met", "NOT MET" or empty
 };
 
+// "1.25×"
+std::string Ratio(double r);
+// "38.6 µs", "2512 KB", as the table shows values.
+std::string Amount(double v, const std::string& unit);
+
 // A figure against its floor: the ratio of their medians.
 void Compare(Row& row, double floor, const std::string& floorName);
 // The same, judged against at most `target` times.

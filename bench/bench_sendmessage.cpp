@@ -30,7 +30,7 @@ constexpr double kTargetRatio = 1.2;
 constexpr int kDefaultSamples = 10000;
 
 enum Role : std::size_t { kDevice, kEcho, kClient, kRoles };
-const std::vector<std::string> kRoleNames = {"device and relay middle", "echo and relay receiver", "client"};
+const std::vector<std::string> kRoleNames = {"device+middle", "echo+receiver", "client"};
 
 int Samples(int argc, char** argv) {
   int n = kDefaultSamples;

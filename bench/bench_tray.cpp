@@ -6,8 +6,10 @@
 // programs, drives it through the control interface in-process, and times what
 // happens on the device from the device's journal.
 //
-// Command line: --repetitions=N (default 150) starts and taps in each placement;
+// Command line: --repetitions=N (default 200) starts and taps in each placement;
 // --table=PATH appends the rows to a Markdown table (bench/run).
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +17,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <unistd.h>
 
 #include "bench_device.h"
 #include "bench_report.h"
@@ -33,7 +34,7 @@ constexpr auto kIdleSpan = std::chrono::seconds(10);
 // connections to close first.
 constexpr auto kIdleSettle = std::chrono::milliseconds(100);
 
-constexpr int kDefaultRepetitions = 150;
+constexpr int kDefaultRepetitions = 200;
 constexpr std::string_view kRepetitionFlag = "--repetitions=";
 
 int Repetitions(int argc, char** argv) {

@@ -52,7 +52,7 @@ TrivialStart StartTrivialProgram(const std::vector<int>& cpus) {
 }
 
 struct Starts {
-  std::vector<double> tray, line, exit;
+  std::vector<double> tray, toConnect, connectToIcon, line, exit;
 };
 
 Starts Measure(const CpuPlan& plan, TrayDriver& driver, const DeviceClock& clock, int repetitions) {
@@ -65,6 +65,8 @@ Starts Measure(const CpuPlan& plan, TrayDriver& driver, const DeviceClock& clock
     Clock::time_point started;
     TrayTool tool = driver.Spawn(driver.FreshConfig(), cpus, started);
     s.tray.push_back(Milliseconds(clock.ToSteady(tool.iconAt) - started));
+    s.toConnect.push_back(Milliseconds(clock.ToSteady(tool.connectAt) - started));
+    s.connectToIcon.push_back(static_cast<double>(tool.iconAt - tool.connectAt) / 1000);
     driver.Quit(tool);
   }
   return s;
@@ -91,6 +93,8 @@ void MeasureStartToIcon(const BenchDevice& device, TrayDriver& driver, Table& ta
     Row line{"  floor: trivial C program, start → first line", where, Summarize(s.line), "ms", "", "", ""};
     Judge(tray, line.summary.median, "the C program's first line", kTargetRatio);
     table.Add(tray);
+    table.Add({"  of which: start → connected to the device", where, Summarize(s.toConnect), "ms", "", "", ""});
+    table.Add({"  of which: connected → icon", where, Summarize(s.connectToIcon), "ms", "", "", ""});
     table.Add(line);
     table.Add({"  floor: trivial C program, start → exit", where, Summarize(s.exit), "ms", "", "", ""});
   }

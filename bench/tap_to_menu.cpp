@@ -53,16 +53,21 @@ void MeasureTapToMenu(const BenchDevice& device, TrayDriver& driver, const TrayT
     Place(plan, tool.pid, kTray);
     Place(plan, 0, kRunner);
     RawPeer peer(plan.CpuOf(kTray));
-    std::vector<double> taps, rested;
+    std::vector<double> taps, wakes, calls, rested;
     for (int i = 0; i < repetitions; ++i) {
       rested.push_back(RestedRoundTrip(plan, peer, i));
-      taps.push_back(static_cast<double>(driver.TapToMenu(tool, kTapRest)));
+      TapTimes t = driver.TapToMenu(tool, kTapRest);
+      taps.push_back(static_cast<double>(t.total));
+      wakes.push_back(static_cast<double>(t.wake));
+      calls.push_back(static_cast<double>(t.calls));
     }
     std::string where = plan.Describe(kRoleNames);
     Row tap{"tap → menu (tavro)", where, Summarize(taps), "µs", "", "", ""};
     Row floor{"  floor: round trip after the same rest", where, Summarize(rested), "µs", "", "", ""};
     Judge(tap, floor.summary.median, "the rested round trip", kTargetRatio);
     table.Add(tap);
+    table.Add({"  of which: tap handed over → tavro's first call", where, Summarize(wakes), "µs", "", "", ""});
+    table.Add({"  of which: tavro's first call → its menu", where, Summarize(calls), "µs", "", "", ""});
     table.Add(floor);
   }
   CpuPlan any(Placement::Scheduler, kRoles);

@@ -4,7 +4,6 @@
 #define TAVRO_BENCH_TAP_TO_MENU_H
 
 #include <chrono>
-#include <vector>
 
 #include "bench_device.h"
 #include "bench_report.h"

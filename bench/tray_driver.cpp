@@ -68,8 +68,10 @@ TrayTool TrayDriver::Shown(pid_t pid, bool ours, const std::vector<JournalRecord
     return IsCall(r, "Shell_NotifyIcon", pid) && r.args.value("action", -1) == kNimAdd;
   });
   if (icon == nullptr) throw std::runtime_error("the tray tool " + std::to_string(pid) + " showed no icon");
+  const JournalRecord* connect = FindRecord(records, [&](const JournalRecord& r) { return IsCall(r, "connect", pid); });
   TrayTool tool;
   tool.pid = pid;
+  tool.connectAt = connect != nullptr ? connect->time : -1;
   tool.ours = ours;
   tool.hwnd = icon->args.value("hwnd", int64_t{0});
   tool.uid = icon->args.value("uid", int64_t{0});
@@ -89,7 +91,7 @@ void TrayDriver::Quit(const TrayTool& tool) {
 
 // The tap's own answer is read only after the menu's: the runner then sleeps
 // through the whole tap, woken only once the menu is open.
-int64_t TrayDriver::TapToMenu(const TrayTool& tool, std::chrono::microseconds rest) {
+TapTimes TrayDriver::TapToMenu(const TrayTool& tool, std::chrono::microseconds rest) {
   journal_.Read();
   ControlConnection menu(device_.socket()), tap(device_.socket());
   menu.Send({"wait", "--timeout", kWaitSeconds, "menu"});
@@ -102,9 +104,13 @@ int64_t TrayDriver::TapToMenu(const TrayTool& tool, std::chrono::microseconds re
   device_.Control({"menu", "dismiss"});
   device_.Control({"wait", "--timeout", kWaitSeconds, "idle"});
   const JournalRecord* tapped = FindRecord(records, [](const JournalRecord& r) { return r.call == "tap"; });
+  const JournalRecord* handed = FindRecord(records, [&](const JournalRecord& r) { return IsCall(r, "deliver", tool.pid); });
+  const JournalRecord* first = FindRecord(records, [&](const JournalRecord& r) {
+    return r.pid == tool.pid && r.call != "deliver" && handed != nullptr && r.seq > handed->seq;
+  });
   const JournalRecord* opened =
       FindRecord(records, [&](const JournalRecord& r) { return IsCall(r, "TrackPopupMenuEx", tool.pid); });
-  if (tapped == nullptr || opened == nullptr)
+  if (tapped == nullptr || handed == nullptr || first == nullptr || opened == nullptr)
     throw std::runtime_error("no tap and menu in the journal for the tray tool " + std::to_string(tool.pid));
-  return opened->time - tapped->time;
+  return {opened->time - tapped->time, first->time - handed->time, opened->time - first->time};
 }

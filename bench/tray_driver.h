@@ -21,7 +21,18 @@ struct TrayTool {
   bool ours = false;  // started by the runner, which then reaps it, not by the device
   int64_t hwnd = 0;   // its icon's window and uID, for taps
   int64_t uid = 0;
-  int64_t iconAt = -1;  // its Shell_NotifyIcon NIM_ADD (device clock, microseconds)
+  int64_t connectAt = -1;  // its Hello reached the device (device clock, microseconds), if seen
+  int64_t iconAt = -1;     // its Shell_NotifyIcon NIM_ADD (device clock)
+};
+
+// Where a tap's time went, in microseconds on the device's clock: from the
+// device's "tap" to the tool's TrackPopupMenuEx, and of that, from handing the
+// tool the tap's message to the tool's first call (it wakes and handles it), and
+// from there to the menu (its calls to the device).
+struct TapTimes {
+  int64_t total = 0;
+  int64_t wake = 0;
+  int64_t calls = 0;
 };
 
 class TrayDriver {
@@ -44,9 +55,8 @@ class TrayDriver {
   TrayTool Shown(pid_t pid, bool ours, const std::vector<JournalRecord>& records) const;
   // Taps its icon once the tool and the device have rested for `rest`, with the
   // wait for the menu registered before the rest; then dismisses the menu and
-  // waits until all is idle again. Returns microseconds from the device's "tap"
-  // to the tool's TrackPopupMenuEx, on the device's clock.
-  int64_t TapToMenu(const TrayTool& tool, std::chrono::microseconds rest);
+  // waits until all is idle again.
+  TapTimes TapToMenu(const TrayTool& tool, std::chrono::microseconds rest);
 
   JournalReader& journal() { return journal_; }
 
