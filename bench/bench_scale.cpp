@@ -1,0 +1,196 @@
+// Tray tools side by side: devices booted with 1, 100 and 1,000 tools, all running
+// at once, so that every figure at one size is taken in turns with the same figure
+// at the others. For each size: the boot to all icons shown; taps on one tool
+// again and again (warm) and on a tool picked at random (cold), p50 and p99; the
+// device's resident and private memory and what it grows by a tool; each tool's
+// private memory; and the time of `state`. The figure at one tool is the floor of
+// the others.
+//
+// Command line: --taps=N (default 400) taps of each kind a size; --table=PATH
+// appends the rows to a Markdown table (bench/run).
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench_report.h"
+#include "control_client.h"
+#include "fleet.h"
+#include "proc_stats.h"
+#include "tap_to_menu.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSizes[] = {1, 100, 1000};
+// A device needs a descriptor a tool, and some of its own.
+constexpr long long kSpareDescriptors = 256;
+constexpr int kDefaultTaps = 400;
+constexpr int kStateTimes = 30;
+constexpr std::string_view kTapsFlag = "--taps=";
+// Targets: p99 of a tap at 100 tools at most twice that at one; the device's
+// resident memory grows by at most 20 KB a tool.
+constexpr int kJudgedSize = 100;
+constexpr double kP99Target = 2.0;
+constexpr double kGrowthTargetKb = 20;
+
+const char* const kPlacement = "as the scheduler places them";
+
+int Taps(int argc, char** argv) {
+  int n = kDefaultTaps;
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]).starts_with(kTapsFlag)) n = std::atoi(argv[i] + kTapsFlag.size());
+  return n < 1 ? 1 : n;
+}
+
+std::string Tools(int n) { return std::to_string(n) + (n == 1 ? " tool" : " tools"); }
+
+double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+struct Measured {
+  std::vector<double> warm, cold, state;
+  std::size_t stateBytes = 0;
+};
+
+class ScaleBench {
+ public:
+  ScaleBench(int argc, char** argv) : taps_(Taps(argc, argv)), table_(argc, argv) {}
+
+  void Run() {
+    long long limit = EnsureDescriptors(kSizes[std::size(kSizes) - 1] + kSpareDescriptors);
+    Table::Note("scale: devices with 1, 100 and 1,000 tray tools, side by side (descriptors allowed: " +
+                std::to_string(limit) + ")");
+    for (int size : kSizes) {
+      if (size + kSpareDescriptors > limit) {
+        Table::Note("  " + Tools(size) + ": skipped, the descriptor limit is too low");
+        continue;
+      }
+      fleets_.push_back(std::make_unique<Fleet>(size));
+      Table::Note("  booted " + Tools(size));
+    }
+    measured_.resize(fleets_.size());
+    ReportBoots();
+    ReportMemory();
+    Tap();
+    TimeState();
+    ReportTaps();
+    ReportState();
+  }
+
+ private:
+  int Size(std::size_t i) const { return static_cast<int>(fleets_[i]->tools().size()); }
+
+  void ReportBoots() {
+    for (std::size_t i = 0; i < fleets_.size(); ++i) {
+      double ms = Microseconds(fleets_[i]->boot()) / 1000;
+      Row row{"boot (device started) to all icons shown, " + Tools(Size(i)), kPlacement, Single(ms), "ms", "", "", ""};
+      row.ratio = Amount(ms / Size(i), "ms") + " a tool";
+      table_.Add(row);
+    }
+  }
+
+  void ReportMemory() {
+    std::vector<ProcessMemory> devices;
+    for (const auto& fleet : fleets_) devices.push_back(MemoryOf(fleet->device().pid()));
+    for (std::size_t i = 0; i < fleets_.size(); ++i) {
+      Row rss{"device resident memory, " + Tools(Size(i)), kPlacement, Single(static_cast<double>(devices[i].rss)),
+              "KB", "", "", ""};
+      Row priv{"device private memory, " + Tools(Size(i)), kPlacement,
+               Single(static_cast<double>(devices[i].priv)), "KB", "", "", ""};
+      if (i > 0) {
+        double tools = Size(i) - Size(0);
+        double rssGrowth = static_cast<double>(devices[i].rss - devices[0].rss) / tools;
+        double privGrowth = static_cast<double>(devices[i].priv - devices[0].priv) / tools;
+        rss.ratio = Amount(rssGrowth, "KB") + " a tool more than at 1";
+        priv.ratio = Amount(privGrowth, "KB") + " a tool more than at 1";
+        Verdict(rss, rssGrowth <= kGrowthTargetKb, "≤ " + Amount(kGrowthTargetKb, "KB") + " a tool");
+      }
+      table_.Add(rss);
+      table_.Add(priv);
+      std::vector<double> tools;
+      for (const TrayTool& t : fleets_[i]->tools()) tools.push_back(static_cast<double>(MemoryOf(t.pid).priv));
+      table_.Add({"private memory of each tray tool, " + Tools(Size(i)), kPlacement, Summarize(tools), "KB", "", "",
+                  ""});
+    }
+  }
+
+  // Round after round, each size in turn: a warm tap on its first tool, then a
+  // cold one on another picked at random.
+  void Tap() {
+    std::mt19937 random(13);
+    for (int round = 0; round < taps_; ++round) {
+      for (std::size_t i = 0; i < fleets_.size(); ++i) {
+        Fleet& fleet = *fleets_[i];
+        const std::vector<TrayTool>& tools = fleet.tools();
+        std::size_t other = tools.size() == 1 ? 0 : 1 + random() % (tools.size() - 1);
+        measured_[i].warm.push_back(static_cast<double>(fleet.driver().TapToMenu(tools[0], kTapRest).total));
+        measured_[i].cold.push_back(static_cast<double>(fleet.driver().TapToMenu(tools[other], kTapRest).total));
+      }
+    }
+  }
+
+  void TimeState() {
+    for (int round = 0; round < kStateTimes; ++round) {
+      for (std::size_t i = 0; i < fleets_.size(); ++i) {
+        ControlConnection connection(fleets_[i]->device().socket());
+        auto before = Clock::now();
+        connection.Send({"state"});
+        ControlAnswer answer = connection.Read();
+        measured_[i].state.push_back(Microseconds(Clock::now() - before) / 1000);
+        measured_[i].stateBytes = answer.out.size();
+      }
+    }
+  }
+
+  void ReportTaps() {
+    for (std::size_t i = 0; i < fleets_.size(); ++i) {
+      TapRow("tap → menu, warm (the same tool), ", i, measured_[i].warm, measured_[0].warm);
+      TapRow("tap → menu, cold (a tool at random), ", i, measured_[i].cold, measured_[0].cold);
+    }
+  }
+
+  void TapRow(const std::string& what, std::size_t i, const std::vector<double>& taps,
+              const std::vector<double>& atOne) {
+    Row row{what + Tools(Size(i)), kPlacement, Summarize(taps), "µs", "", "", ""};
+    if (i > 0) {
+      double ratio = row.summary.p99 / Summarize(atOne).p99;
+      row.ratio = "p99 " + Ratio(ratio) + " that at 1";
+      if (Size(i) == kJudgedSize) Verdict(row, ratio <= kP99Target, "p99 ≤ " + Ratio(kP99Target) + " that at 1");
+    }
+    table_.Add(row);
+  }
+
+  void ReportState() {
+    for (std::size_t i = 0; i < fleets_.size(); ++i) {
+      Row row{"`state` with " + std::to_string(Size(i)) + (Size(i) == 1 ? " icon" : " icons") + " (" +
+                  Amount(static_cast<double>(measured_[i].stateBytes) / 1024, "KB") + " of JSON)",
+              kPlacement, Summarize(measured_[i].state), "ms", "", "", ""};
+      if (i > 0) Compare(row, Summarize(measured_[0].state).median, "that at 1");
+      table_.Add(row);
+    }
+  }
+
+  int taps_;
+  Table table_;
+  std::vector<std::unique_ptr<Fleet>> fleets_;
+  std::vector<Measured> measured_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    ScaleBench bench(argc, argv);
+    bench.Run();
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_scale: %s\n", e.what());
+    return 1;
+  }
+}
