@@ -23,8 +23,10 @@ Connection::Connection(boost::asio::local::stream_protocol::socket socket, uint6
   ::fcntl(socket_.native_handle(), F_SETFD, FD_CLOEXEC);
   ucred cred{};
   socklen_t len = sizeof cred;
-  if (getsockopt(socket_.native_handle(), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0)
+  if (getsockopt(socket_.native_handle(), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0) {
     peerPid_ = cred.pid;
+    peerUid_ = cred.uid;
+  }
 }
 
 Connection::~Connection() {
@@ -117,6 +119,23 @@ void Connection::Flush() {
       out_.pop_front();
     }
   }
+  for (auto it = onDrained_.begin(); it != onDrained_.end();) {
+    if (outBytes_ >= it->first) {
+      ++it;
+      continue;
+    }
+    // After this write has returned: `next` may send again.
+    boost::asio::post(socket_.get_executor(), [self = shared_from_this(), next = std::move(it->second)] {
+      if (!self->closed_) next();
+    });
+    it = onDrained_.erase(it);
+  }
+}
+
+void Connection::WhenUnsentBelow(std::size_t bytes, std::function<void()> next) {
+  if (closed_) return;
+  if (outBytes_ < bytes) return next();
+  onDrained_.emplace_back(bytes, std::move(next));
 }
 
 void Connection::Drop(const std::string& why) {
@@ -138,6 +157,7 @@ void Connection::DropLater(const std::string& why) {
 
 void Connection::Close() {
   closed_ = true;
+  onDrained_.clear();  // it may hold what holds this connection
   boost::system::error_code ignored;
   socket_.cancel(ignored);
   socket_.close(ignored);

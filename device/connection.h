@@ -49,9 +49,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // A peer that leaves this much unread is not reading at all: it is dropped
   // rather than let the device's memory grow.
   void SetMaxUnsent(std::size_t bytes) { maxUnsent_ = bytes; }
+  // Runs `next` once the peer has read all but `bytes` of what it was sent (at
+  // once if it has); never, if the connection ends first. Long outputs go out
+  // piece by piece this way, instead of all at once into memory.
+  void WhenUnsentBelow(std::size_t bytes, std::function<void()> next);
 
   uint64_t id() const { return id_; }
   pid_t peerPid() const { return peerPid_; }
+  uid_t peerUid() const { return peerUid_; }
   bool closed() const { return closed_; }
 
  private:
@@ -71,6 +76,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   boost::asio::local::stream_protocol::socket socket_;
   uint64_t id_;
   pid_t peerPid_ = 0;
+  uid_t peerUid_ = static_cast<uid_t>(-1);
   bool closed_ = false;
   bool waitingWrite_ = false;
   std::array<uint8_t, 16384> readBuffer_;
@@ -78,6 +84,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::deque<Outgoing> out_;
   std::size_t outBytes_ = 0;
   std::size_t maxUnsent_ = 8 * 1024 * 1024;
+  // What waits for the peer to read, and how far: each runs once unsent is below.
+  std::vector<std::pair<std::size_t, std::function<void()>>> onDrained_;
   FrameHandler onFrame_;
   CloseHandler onClose_;
 };

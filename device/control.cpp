@@ -13,10 +13,17 @@
 
 namespace {
 
-// A ctl client's answers: output frames, then one ControlDone.
+// A ctl client's answers: output frames, then one ControlDone. `unfinished`
+// counts the connection's commands that have not ended yet.
 class ConnectionReplies : public ControlReplies {
  public:
-  explicit ConnectionReplies(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
+  ConnectionReplies(std::shared_ptr<Connection> connection, std::shared_ptr<int> unfinished)
+      : connection_(std::move(connection)), unfinished_(std::move(unfinished)) {
+    ++*unfinished_;
+  }
+  ~ConnectionReplies() override {
+    if (!done_) --*unfinished_;
+  }
   void Output(std::string_view text) override {
     while (!text.empty()) {
       std::size_t n = std::min<std::size_t>(text.size(), proto::kMaxDeviceFrame - 64);
@@ -24,11 +31,21 @@ class ConnectionReplies : public ControlReplies {
       text.remove_prefix(n);
     }
   }
-  void Done(int status, std::string_view error) override { connection_->Send(proto::ControlDone{status}, error); }
+  void Done(int status, std::string_view error) override {
+    connection_->Send(proto::ControlDone{status}, error);
+    if (!done_) --*unfinished_;
+    done_ = true;
+  }
   bool Gone() const override { return connection_->closed(); }
+  void WhenReady(std::function<void()> next) override { connection_->WhenUnsentBelow(kPiece, std::move(next)); }
+
+  // What a long output sends at a time.
+  static constexpr std::size_t kPiece = 256 * 1024;
 
  private:
   std::shared_ptr<Connection> connection_;
+  std::shared_ptr<int> unfinished_;
+  bool done_ = false;
 };
 
 struct ControlCall {
@@ -63,6 +80,23 @@ bool ParseNumber(const std::string& s, int64_t& value) {
   if (ec != std::errc() || end != v.data() + v.size() || v.empty()) return false;
   value = negative ? -static_cast<int64_t>(u) : static_cast<int64_t>(u);
   return true;
+}
+
+// A number of 0 or more within 64 bits, decimal or 0x hex.
+bool ParseUnsigned(const std::string& s, uint64_t& value) {
+  std::string_view v = s;
+  int base = 10;
+  if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) {
+    v.remove_prefix(2);
+    base = 16;
+  }
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value, base);
+  return ec == std::errc() && end == v.data() + v.size() && !v.empty();
+}
+
+std::string QueueFullMessage(const std::string& window) {
+  return "the program of window " + window + " has " + std::to_string(Router::kMaxPosted) +
+         " posted messages waiting, the most its queue holds; try again once it has taken some";
 }
 
 // Reads a window number argument; fails the call when it names no window.
@@ -103,6 +137,7 @@ void Key(ControlCall& c) {
     return c.Done(0);
   }
   if (vk == VK_ESCAPE && c.device.CloseDeviceWindow(w->hwnd)) return c.Done(0);
+  if (c.device.router().QueueFull(w->hwnd)) return c.Fail(QueueFullMessage(c.args[0]));
   if (!c.device.router().Post(w->hwnd, WM_KEYDOWN, vk, 0, 0))
     return c.Fail("window " + c.args[0] + " has no program to take the key");
   c.Done(0);
@@ -118,6 +153,7 @@ void TapCommand(ControlCall& c, bool doubleTap) {
   int64_t hwnd, uid;
   if (!NumberArg(c, c.args[0], hwnd, "a window number") || !NumberArg(c, c.args[1], uid, "an icon's uID"))
     return;
+  if (c.device.router().QueueFull(static_cast<uint32_t>(hwnd))) return c.Fail(QueueFullMessage(c.args[0]));
   if (!c.device.taskbar().Tap(static_cast<uint32_t>(hwnd), static_cast<uint32_t>(uid), doubleTap))
     return c.Fail("there is no taskbar icon " + c.args[0] + " " + c.args[1] + " (see `state` for the icons)");
   c.Done(0);
@@ -295,29 +331,48 @@ void Post(ControlCall& c) {
   const Window* w;
   int64_t n[3];
   if (!MessageArgs(c, w, n)) return;
+  if (c.device.router().QueueFull(w->hwnd)) return c.Fail(QueueFullMessage(c.args[0]));
   if (!c.device.router().Post(w->hwnd, static_cast<uint32_t>(n[0]), n[1], n[2], 0))
     return c.Fail("window " + c.args[0] + " has no program to take the message");
   c.Done(0);
 }
 
-void JournalCommand(ControlCall& c) {
-  int64_t since = 0;
-  if (!c.args.empty()) {
-    if (c.args[0] != "--since" || c.args.size() != 2 || !ParseNumber(c.args[1], since))
-      return c.Fail(Usage("journal"));
+// The journal goes out in pieces, each once the asker has taken most of the one
+// before: a journal of any size prints, and one that is not read holds no more
+// than a piece or two of it. It ends with the entry that was newest when asked.
+struct JournalStream : std::enable_shared_from_this<JournalStream> {
+  static constexpr std::size_t kPiece = 256 * 1024;
+
+  JournalStream(Device& d, std::shared_ptr<ControlReplies> r, uint64_t since)
+      : device(d), replies(std::move(r)), next(since), last(d.journal().LastSeq()) {}
+
+  void Step() {
+    std::string out;
+    bool more = false;
+    device.journal().ForEachSince(next, [&](const JournalEntry& e) {
+      if (e.seq > last) return false;
+      if (out.size() >= kPiece) return !(more = true);
+      out += Journal::ToJson(e).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      out += '\n';
+      next = e.seq;
+      return true;
+    });
+    if (!out.empty()) replies->Output(out);
+    if (!more) return replies->Done(0, {});
+    replies->WhenReady([self = shared_from_this()] { self->Step(); });
   }
-  std::string out;
-  c.device.journal().ForEachSince(static_cast<uint64_t>(std::max<int64_t>(since, 0)),
-                                [&](const JournalEntry& e) {
-                                  out += Journal::ToJson(e).dump();
-                                  out += '\n';
-                                  if (out.size() > 256 * 1024) {
-                                    c.Output(out);
-                                    out.clear();
-                                  }
-                                });
-  c.Output(out);
-  c.Done(0);
+
+  Device& device;
+  std::shared_ptr<ControlReplies> replies;
+  uint64_t next;
+  uint64_t last;
+};
+
+void JournalCommand(ControlCall& c) {
+  uint64_t since = 0;
+  if (!c.args.empty() && (c.args[0] != "--since" || c.args.size() != 2 || !ParseUnsigned(c.args[1], since)))
+    return c.Fail(Usage("journal") + " (N: an entry's seq, decimal or 0x hex, 0 or more)");
+  std::make_shared<JournalStream>(c.device, c.replies, since)->Step();
 }
 
 // The longest a wait may be given: a year, far inside what the timer can hold.
@@ -407,7 +462,12 @@ static_assert(HandlersFollowTheCommands(), "each ctl command has its handler, in
 }  // namespace
 
 void ControlInterface::OnFrame(Connection& connection, const Frame& frame) {
-  auto replies = std::make_shared<ConnectionReplies>(connection.shared_from_this());
+  std::shared_ptr<int>& unfinished = unfinished_[connection.id()];
+  if (!unfinished) unfinished = std::make_shared<int>(0);
+  if (*unfinished >= kMaxCommandsAtOnce)
+    return connection.Drop("sent a command while " + std::to_string(*unfinished) +
+                           " of its commands were unfinished, the most one connection may have");
+  auto replies = std::make_shared<ConnectionReplies>(connection.shared_from_this(), unfinished);
   proto::ControlRequest request;
   if (frame.kind != proto::Kind::ControlRequest || !wire::ReadFixed(frame, request))
     return connection.Drop("malformed control request");
@@ -450,6 +510,7 @@ void ControlInterface::Settled() {
   checking_ = false;
 }
 
-void ControlInterface::Forget() {
+void ControlInterface::Forget(const Connection& connection) {
   std::erase_if(waits_, [](const auto& w) { return w->replies->Gone(); });
+  unfinished_.erase(connection.id());
 }

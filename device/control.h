@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <boost/asio/steady_timer.hpp>
@@ -29,20 +30,26 @@ class ControlReplies {
   virtual void Done(int status, std::string_view error) = 0;
   // The asker has gone: a pending wait for it is dropped.
   virtual bool Gone() const = 0;
+  // Runs `next` once the asker has taken most of what it was sent, so a long
+  // output goes out piece by piece; never, if the asker goes first.
+  virtual void WhenReady(std::function<void()> next) { next(); }
 };
 
 class ControlInterface {
  public:
   explicit ControlInterface(Device& device) : device_(device) {}
 
-  // A ctl client's frame: one ControlRequest, answered on its connection.
+  // A ctl client's frame: one ControlRequest, answered on its connection. A
+  // connection may have at most kMaxCommandsAtOnce commands unfinished (waits
+  // among them); one more is refused with a message.
+  static constexpr int kMaxCommandsAtOnce = 64;
   void OnFrame(Connection& connection, const Frame& frame);
   // Runs one command, given as its words, answering to `replies`.
   void Run(std::shared_ptr<ControlReplies> replies, const std::vector<std::string>& words);
   // Something may have changed: every wait whose condition now holds finishes.
   void Settled();
   // A client left: its pending waits go.
-  void Forget();
+  void Forget(const Connection& connection);
 
   // A command that waits for a condition, with a timer that gives up.
   struct PendingWait {
@@ -57,6 +64,8 @@ class ControlInterface {
  private:
   Device& device_;
   std::vector<std::shared_ptr<PendingWait>> waits_;
+  // Each control connection's count of unfinished commands, by its id.
+  std::unordered_map<uint64_t, std::shared_ptr<int>> unfinished_;
   bool checking_ = false;
 };
 

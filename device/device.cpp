@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -22,6 +23,11 @@ namespace fs = std::filesystem;
 using boost::asio::local::stream_protocol;
 
 namespace {
+
+// What a control client may leave unread before it is dropped: long outputs (the
+// journal) go out in pieces as it reads, so only a client that stops reading
+// comes near it; `state` of a thousand icons is about half a megabyte.
+constexpr std::size_t kMaxControlUnsent = 16 * 1024 * 1024;
 
 // The folder this build's programs are in: the device's own.
 std::string ProgramDir() {
@@ -53,6 +59,7 @@ Device::Device(DeviceOptions o)
       boxes_(windows_, router_, journal_, options_.screenWidth, options_.screenHeight - kTaskbarHeight),
       pickers_(windows_, router_, journal_, shell_, options_.screenWidth, options_.screenHeight - kTaskbarHeight),
       viewers_(windows_, shell_, options_.screenWidth, options_.screenHeight - kTaskbarHeight),
+      acceptRetry_(io_),
       stopSignals_(io_, SIGINT, SIGTERM),
       childSignal_(io_, SIGCHLD) {
   shell_.SetRoot(options_.rootPath);
@@ -190,18 +197,45 @@ void Device::ReapChildren() {
 
 void Device::Accept() {
   acceptor_->async_accept([this](const boost::system::error_code& ec, stream_protocol::socket s) {
-    if (ec) {
-      if (ec == boost::asio::error::operation_aborted || stopping_) return;
-      std::cerr << "tavro-device: accept failed: " << ec.message() << "\n";
-    } else {
-      OnAccepted(std::move(s));
-    }
+    if (ec == boost::asio::error::operation_aborted || stopping_) return;
+    if (ec == boost::asio::error::no_descriptors || ec == boost::system::errc::too_many_files_open_in_system)
+      return PauseAccepting();
+    if (ec) std::cerr << "tavro-device: accept failed: " << ec.message() << "\n";
+    else OnAccepted(std::move(s));
     Accept();
   });
 }
 
+// Out of descriptors, a waiting connection cannot be taken, and trying again at
+// once would spin: accepting waits until a connection of the device ends, or a
+// second has passed (a descriptor may free elsewhere). A shortage gets one line,
+// however often it pauses; one after a calm minute gets its own.
+void Device::PauseAccepting() {
+  auto now = std::chrono::steady_clock::now();
+  if (now - lastShortage_ > std::chrono::minutes(1))
+    std::cerr << "tavro-device: out of file descriptors: no new connections are taken until one frees\n";
+  lastShortage_ = now;
+  acceptPaused_ = true;
+  acceptRetry_.expires_after(std::chrono::seconds(1));
+  acceptRetry_.async_wait([this](const boost::system::error_code& ec) {
+    if (!ec) ResumeAccepting();
+  });
+}
+
+void Device::ResumeAccepting() {
+  if (!acceptPaused_ || stopping_) return;
+  acceptRetry_.cancel();
+  acceptPaused_ = false;  // set again, without a line, if the next accept fails the same way
+  Accept();
+}
+
 void Device::OnAccepted(stream_protocol::socket socket) {
   auto c = std::make_shared<Connection>(std::move(socket), nextConnection_++);
+  // Only this user (and root) may drive the device, whatever the socket's mode.
+  if (c->peerUid() != ::getuid() && c->peerUid() != 0) {
+    std::cerr << "tavro-device: refused a connection from user " << c->peerUid() << ", not this device's user\n";
+    return;
+  }
   connections_[c->id()] = c;
   c->Start(
       [this](Connection& conn, const Frame& f) {
@@ -221,7 +255,7 @@ void Device::OnFrame(Connection& c, const Frame& f) {
     return OnProgramFrame(*this, c, program->second, f);
   if (f.kind == proto::Kind::ControlRequest) {
     controlClients_.insert(c.id());
-    c.SetMaxUnsent(1024u * 1024 * 1024);
+    c.SetMaxUnsent(kMaxControlUnsent);
     return control_.OnFrame(c, f);
   }
   OnHello(c, f);
@@ -250,7 +284,11 @@ void Device::OnHello(Connection& c, const Frame& f) {
 void Device::OnConnectionClosed(Connection& c, const std::string& why) {
   auto keep = connections_[c.id()];
   connections_.erase(c.id());
-  if (controlClients_.erase(c.id())) return control_.Forget();
+  ResumeAccepting();  // a descriptor has freed
+  if (controlClients_.erase(c.id())) {
+    if (!why.empty()) std::cerr << "tavro-device: dropped a control client: " << why << "\n";
+    return control_.Forget(c);
+  }
   auto program = programOf_.find(c.id());
   if (program == programOf_.end()) {
     if (!why.empty()) std::cerr << "tavro-device: dropped a connection: " << why << "\n";

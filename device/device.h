@@ -31,6 +31,7 @@
 #ifndef TAVRO_DEVICE_DEVICE_H
 #define TAVRO_DEVICE_DEVICE_H
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/local/stream_protocol.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <nlohmann/json.hpp>
 
 #include "connection.h"
@@ -119,6 +121,8 @@ class Device {
   void PrintHowToDrive() const;
   void StartStartupPrograms();
   void Accept();
+  void PauseAccepting();
+  void ResumeAccepting();
   void OnAccepted(boost::asio::local::stream_protocol::socket socket);
   void OnFrame(Connection& c, const Frame& frame);
   void OnHello(Connection& c, const Frame& frame);
@@ -144,6 +148,9 @@ class Device {
   ControlInterface control_{*this};
 
   std::optional<boost::asio::local::stream_protocol::acceptor> acceptor_;
+  boost::asio::steady_timer acceptRetry_;
+  bool acceptPaused_ = false;
+  std::chrono::steady_clock::time_point lastShortage_{};  // the last accept out of descriptors
   boost::asio::signal_set stopSignals_;
   boost::asio::signal_set childSignal_;
   std::unordered_map<uint64_t, std::shared_ptr<Connection>> connections_;

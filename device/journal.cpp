@@ -4,13 +4,43 @@
 
 JournalValue JournalValue::Text(std::u16string_view s) { return Text(ToUtf8(s)); }
 
-Journal::Journal(std::size_t bound) : bound_(bound), start_(std::chrono::steady_clock::now()) {}
+namespace {
+
+// Cuts a text longer than the journal keeps, at the start of a UTF-8 character.
+void Cut(JournalValue& v) {
+  if (v.type != JournalValue::Type::Text || v.text.size() <= Journal::kMaxText) return;
+  std::size_t whole = v.text.size();
+  std::size_t at = Journal::kMaxText;
+  while (at > 0 && (static_cast<unsigned char>(v.text[at]) & 0xC0) == 0x80) --at;
+  v.text.resize(at);
+  v.text += "\u2026[";
+  v.text += std::to_string(whole);
+  v.text += " bytes]";
+}
+
+}  // namespace
+
+Journal::Journal(std::size_t maxEntries, std::size_t maxBytes)
+    : maxEntries_(maxEntries), maxBytes_(maxBytes), start_(std::chrono::steady_clock::now()) {}
+
+std::size_t Journal::SizeOf(const JournalEntry& e) {
+  std::size_t size = sizeof e + e.result.text.size();
+  for (const auto& [name, value] : e.args) size += sizeof(std::pair<const char*, JournalValue>) + value.text.size();
+  return size;
+}
 
 uint64_t Journal::Add(JournalEntry entry) {
   entry.seq = next_++;
   if (entry.time < 0) entry.time = Now();
-  if (entries_.size() >= bound_) entries_.pop_front();
+  for (auto& [name, value] : entry.args) Cut(value);
+  Cut(entry.result);
+  bytes_ += SizeOf(entry);
   entries_.push_back(std::move(entry));
+  // The newest entry always stays, whatever it takes.
+  while (entries_.size() > 1 && (entries_.size() > maxEntries_ || bytes_ > maxBytes_)) {
+    bytes_ -= SizeOf(entries_.front());
+    entries_.pop_front();
+  }
   return entries_.back().seq;
 }
 
@@ -32,7 +62,10 @@ int64_t Journal::Now() const {
 void Journal::SetResult(uint64_t seq, JournalValue result) {
   if (entries_.empty() || seq < entries_.front().seq || seq > entries_.back().seq) return;
   // Numbers are consecutive, so the entry's place follows from the first one kept.
-  entries_[seq - entries_.front().seq].result = std::move(result);
+  JournalEntry& e = entries_[seq - entries_.front().seq];
+  Cut(result);
+  bytes_ = bytes_ - e.result.text.size() + result.text.size();
+  e.result = std::move(result);
 }
 
 namespace {

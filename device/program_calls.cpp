@@ -165,9 +165,11 @@ void OnPostMessage(Call& c, const proto::PostMessage& m, const std::u16string&) 
     c.device.journal().SetResult(seq, JV::Bool(false));
     return c.Reply(0, ERROR_INVALID_PARAMETER);
   }
-  bool ok = c.device.router().Post(m.window, m.message, m.wParam, m.lParam, c.pid);
+  Router& router = c.device.router();
+  bool full = router.QueueFull(m.window);
+  bool ok = !full && router.Post(m.window, m.message, m.wParam, m.lParam, c.pid);
   c.device.journal().SetResult(seq, JV::Bool(ok));
-  c.Reply(ok, ok ? 0 : ERROR_INVALID_WINDOW_HANDLE);
+  c.Reply(ok, ok ? 0 : full ? ERROR_NOT_ENOUGH_QUOTA : ERROR_INVALID_WINDOW_HANDLE);
 }
 
 void OnSendMessage(Call& c, const proto::SendMessage& m, const std::u16string& text) {

@@ -40,7 +40,12 @@ int Router::ReceiverOf(uint32_t hwnd) const {
 
 bool Router::Post(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam, int fromPid) {
   int pid = ReceiverOf(hwnd);
-  return pid != 0 && PostToProgram(pid, hwnd, message, wParam, lParam, fromPid);
+  return pid != 0 && !QueueFull(hwnd) && PostToProgram(pid, hwnd, message, wParam, lParam, fromPid);
+}
+
+bool Router::QueueFull(uint32_t hwnd) const {
+  const Mailbox* m = Find(ReceiverOf(hwnd));
+  return m != nullptr && m->posted.size() >= kMaxPosted;
 }
 
 bool Router::PostToProgram(int pid, uint32_t window, uint32_t message, int64_t wParam, int64_t lParam,

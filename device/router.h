@@ -43,7 +43,13 @@ class Router {
   // The connected program that owns a window; 0 if none.
   int ReceiverOf(uint32_t hwnd) const;
 
+  // A program's posted queue holds at most this many messages; a post to a full
+  // queue fails (PostMessageW's ERROR_NOT_ENOUGH_QUOTA). The device's own ends of
+  // boxes, menus and pickers always go.
+  static constexpr std::size_t kMaxPosted = 10000;
   bool Post(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam, int fromPid);
+  // Whether the posted queue of the window's program is full.
+  bool QueueFull(uint32_t hwnd) const;
   // Posts to a program; `window` need not be one (the end of a box, menu or
   // picker, which may carry a text: the path picked).
   bool PostToProgram(int pid, uint32_t window, uint32_t message, int64_t wParam, int64_t lParam,

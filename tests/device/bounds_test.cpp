@@ -1,0 +1,177 @@
+// Every queue and record that outside input can grow has a bound and does what it
+// says at it: the journal keeps its newest entries within a byte bound and cuts
+// long texts, `ctl journal` prints a journal of any size piece by piece, a control
+// client that does not read is dropped without slowing the device, a program's
+// posted queue refuses the 10,001st message, and a device out of descriptors
+// waits for one instead of spinning.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "connect.h"
+#include "device_fixture.h"
+#include "frame.h"
+#include "journal.h"
+#include "platform_defs.h"
+#include "protocol.h"
+
+namespace {
+
+// A program spoken by hand: its requests are pipelined, and replies read later.
+class RawProgram {
+ public:
+  explicit RawProgram(const std::string& socket) : fd_(ConnectToSocket(socket)), reader_(fd_, proto::kMaxDeviceFrame) {
+    std::u16string tail = u"raw";
+    tail += u'\0';
+    Write(proto::Hello{proto::kVersion}, tail);
+    Reply();
+  }
+  ~RawProgram() { ::close(fd_); }
+
+  template <class M>
+  void Write(const M& m, std::u16string_view tail = {}) {
+    ASSERT_TRUE(wire::WriteMessage(fd_, m, {reinterpret_cast<const char*>(tail.data()), tail.size() * 2}));
+  }
+  proto::Reply Reply() {
+    wire::Frame f{};
+    proto::Reply r{};
+    EXPECT_TRUE(reader_.Read(f) && f.kind == proto::Kind::Reply && wire::ReadFixed(f, r));
+    return r;
+  }
+
+ private:
+  int fd_;
+  wire::FrameReader reader_;
+};
+
+// Polls a condition that no command can wait for, up to five seconds.
+template <class F>
+bool WaitUntil(F&& condition) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    ::usleep(1000);
+  }
+  return true;
+}
+
+JournalEntry Entry(std::string text) {
+  JournalEntry e;
+  e.call = "test";
+  e.args = {{"text", JournalValue::Text(std::move(text))}};
+  return e;
+}
+
+TEST(Journal, KeepsTheNewestEntriesWithinItsBytesAndCutsLongTexts) {
+  Journal j(1000, 40 * 1024);
+  for (int i = 0; i < 100; ++i) j.Add(Entry(std::string(10000, 'x')));
+  EXPECT_LE(j.Bytes(), 40u * 1024);
+  std::vector<uint64_t> kept;
+  std::string text;
+  j.ForEachSince(0, [&](const JournalEntry& e) {
+    kept.push_back(e.seq);
+    text = e.args[0].second.text;
+  });
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(kept.back(), 100u);  // the newest stay, numbered on
+  EXPECT_EQ(text, std::string(Journal::kMaxText, 'x') + "\u2026[10000 bytes]");
+  // A cut never splits a character: a text of 3-byte characters is cut before one.
+  std::string wide;
+  for (int i = 0; i < 2000; ++i) wide += "\u20ac";
+  j.Add(Entry(wide));
+  j.ForEachSince(j.LastSeq() - 1, [&](const JournalEntry& e) { text = e.args[0].second.text; });
+  EXPECT_EQ(text.substr(0, text.find("\u2026[")).size() % 3, 0u);
+  // A number at the end of the range prints nothing, not everything.
+  int seen = 0;
+  j.ForEachSince(UINT64_MAX, [&](const JournalEntry&) { ++seen; });
+  EXPECT_EQ(seen, 0);
+}
+
+TEST(Bounds, AJournalOfManyLongTextsPrintsWhole) {
+  TestDevice device;
+  {
+    RawProgram raw(device.socket());
+    std::u16string text(32000, u'a');
+    for (int i = 0; i < 1000; ++i) raw.Write(proto::FindWindow{}, text);
+    for (int i = 0; i < 1000; ++i) raw.Reply();
+  }
+  CommandResult r = device.Ctl({"journal"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_GT(std::count(r.out.begin(), r.out.end(), '\n'), 1000);
+  EXPECT_NE(r.out.find("\u2026[32000 bytes]"), std::string::npos);
+}
+
+TEST(Bounds, AControlClientThatDoesNotReadIsDroppedAndTheDeviceGoesOn) {
+  TestDevice device;
+  {
+    RawProgram raw(device.socket());
+    std::u16string text(4000, u'b');
+    for (int i = 0; i < 2000; ++i) raw.Write(proto::FindWindow{}, text);
+    for (int i = 0; i < 2000; ++i) raw.Reply();
+  }
+  int fd = ConnectToSocket(device.socket());
+  ASSERT_GE(fd, 0);
+  std::string words = "[\"journal\"]";
+  for (int i = 0; i < 100; ++i) wire::WriteMessage(fd, proto::ControlRequest{proto::kVersion}, words);
+  EXPECT_EQ(device.Ctl({"state"}).status, 0);
+  std::string log;
+  for (int i = 0; i < 200 && (log = device.Log()).find("dropped a control client") == std::string::npos; ++i)
+    device.Ctl({"wait", "idle"});
+  EXPECT_NE(log.find("dropped a control client"), std::string::npos) << log;
+  ::close(fd);
+}
+
+TEST(Bounds, APostedQueueTakesTenThousandMessagesAndRefusesTheNext) {
+  TestDevice device;
+  int pid = device.StartProbe("window Full");
+  uint32_t full = TestDevice::WindowByText(device.State(), "Full")["hwnd"];
+  ::kill(pid, SIGSTOP);  // it takes nothing more from its queue
+  RawProgram raw(device.socket());
+  // One is handed over at once (the probe waited), ten thousand wait, one is refused.
+  constexpr int kPosts = 10002;
+  for (int i = 0; i < kPosts; ++i) raw.Write(proto::PostMessage{full, WM_USER + 0x100, i, 0});
+  int refused = 0, quota = 0;
+  for (int i = 0; i < kPosts; ++i) {
+    proto::Reply r = raw.Reply();
+    if (r.value == 0) ++refused;
+    if (r.error == ERROR_NOT_ENOUGH_QUOTA) ++quota;
+  }
+  EXPECT_EQ(refused, 1);
+  EXPECT_EQ(quota, 1);
+  CommandResult r = device.Ctl({"post", std::to_string(full), "0x500", "0", "0"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the most its queue holds"), std::string::npos) << r.err;
+  ::kill(pid, SIGCONT);
+  device.Must({"close", std::to_string(full)});
+  EXPECT_EQ(device.WaitExit(pid), 0);
+}
+
+TEST(Bounds, OutOfDescriptorsTheDeviceWaitsWithOneLineAndTakesConnectionsAgain) {
+  TestDevice device;
+  rlimit few{40, 40};
+  ASSERT_EQ(::prlimit(device.pid(), RLIMIT_NOFILE, &few, nullptr), 0);
+  std::vector<int> held;
+  for (int i = 0; i < 60; ++i) {
+    int fd = ConnectToSocket(device.socket());
+    if (fd >= 0) held.push_back(fd);
+  }
+  // The device has taken what it could; the rest wait in the backlog.
+  EXPECT_TRUE(WaitUntil([&] { return device.Log().find("out of file descriptors") != std::string::npos; }));
+  for (int fd : held) ::close(fd);
+  EXPECT_EQ(device.Must({"wait", "idle"}), "");
+  std::string log = device.Log();
+  std::size_t lines = 0;
+  for (std::size_t at = 0; (at = log.find("out of file descriptors", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, 1u) << log;
+  EXPECT_EQ(device.Ctl({"state"}).status, 0);
+}
+
+}  // namespace
