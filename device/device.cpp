@@ -78,7 +78,7 @@ Device::Device(DeviceOptions o)
 
 Device::~Device() = default;
 
-int Device::Run() {
+bool Device::Boot() {
   std::string error;
   std::error_code ec;
   // The socket first: a device refused because another one runs on it must leave
@@ -86,10 +86,16 @@ int Device::Run() {
   if (!OpenSocket(error) || !shell_.Prepare(ProgramDir(), error)) {
     std::cerr << "tavro-device: " << error << "\n";
     if (acceptor_) fs::remove(options_.socketPath, ec);
-    return 1;
+    return false;
   }
-  WatchSignals();
   Accept();
+  return true;
+}
+
+int Device::Run() {
+  std::error_code ec;
+  if (!Boot()) return 1;
+  WatchSignals();
   std::cout << "tavro-device: socket " << options_.socketPath << ", root " << options_.rootPath << "\n";
   PrintHowToDrive();
   if (options_.autostart) StartStartupPrograms();

@@ -73,6 +73,10 @@ class Device {
   // Opens the socket, lays the image in, starts the startup folder's programs and
   // runs until stopped. Returns the exit code.
   int Run();
+  // The first half of Run: opens the socket and lays the image in; false with
+  // the reason said on stderr. A harness that drives the loop itself (a fuzzer)
+  // boots and then runs io() as it likes.
+  bool Boot();
   void Stop();
 
   // The parts, for the handlers of program requests and control commands.
