@@ -112,12 +112,14 @@ json Device::ScreenState() const {
                            {"connected", p.connected}});
   }
   json iconList = json::array();
-  for (const TrayIcon& i : taskbar_.Icons())
+  for (const TrayIcon& i : taskbar_.Icons()) {
+    const std::string& picture = taskbar_.Picture(i);
     iconList.push_back({{"hwnd", i.hwnd},
                         {"uid", i.uid},
                         {"message", i.message},
-                        {"picture", i.picture.empty() ? json(nullptr) : json(i.picture)},
+                        {"picture", picture.empty() ? json(nullptr) : json(picture)},
                         {"tip", ToUtf8(i.tip)}});
+  }
   json menuJson = nullptr;
   if (const auto& menu = menus_.Current()) {
     json items = json::array();

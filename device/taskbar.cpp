@@ -26,7 +26,7 @@ bool Taskbar::Notify(int pid, uint32_t action, const TrayIcon& icon, uint32_t fl
       added.pid = pid;
       if (!(flags & NIF_MESSAGE)) added.message = 0;
       if (flags & NIF_ICON)
-        added.picture = IconPictureDataUrl(reinterpret_cast<const uint8_t*>(image.data()), image.size());
+        added.image = image;
       if (!(flags & NIF_TIP)) added.tip.clear();
       icons_.push_back(std::move(added));
       break;
@@ -35,7 +35,7 @@ bool Taskbar::Notify(int pid, uint32_t action, const TrayIcon& icon, uint32_t fl
       if (it == icons_.end()) return false;
       if (flags & NIF_MESSAGE) it->message = icon.message;
       if (flags & NIF_ICON)
-        it->picture = IconPictureDataUrl(reinterpret_cast<const uint8_t*>(image.data()), image.size());
+        it->image = image;
       if (flags & NIF_TIP) it->tip = icon.tip;
       break;
     case NIM_DELETE:
@@ -73,6 +73,19 @@ bool Taskbar::Tap(uint32_t hwnd, uint32_t uid, bool doubleTap) {
     return true;
   });
   return true;
+}
+
+const std::string& Taskbar::Picture(const TrayIcon& icon) const {
+  auto it = pictures_.find(icon.image);
+  if (it == pictures_.end()) {
+    // A bound, against a program that sets ever new images.
+    if (pictures_.size() >= 256) pictures_.clear();
+    std::string url =
+        icon.image.empty() ? std::string()
+                           : IconPictureDataUrl(reinterpret_cast<const uint8_t*>(icon.image.data()), icon.image.size());
+    it = pictures_.emplace(icon.image, std::move(url)).first;
+  }
+  return it->second;
 }
 
 void Taskbar::WindowGone(uint32_t hwnd) {

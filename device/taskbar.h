@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "deferred_steps.h"
@@ -27,7 +28,7 @@ struct TrayIcon {
   uint32_t uid = 0;
   uint32_t message = 0;  // the callback message, 0 for none
   int pid = 0;
-  std::string picture;   // a PNG data URL, empty for none
+  std::string image;     // the icon resource's bytes, empty for none
   std::u16string tip;
 };
 
@@ -44,6 +45,9 @@ class Taskbar {
   bool Tap(uint32_t hwnd, uint32_t uid, bool doubleTap);
   void WindowGone(uint32_t hwnd);
   const std::vector<TrayIcon>& Icons() const { return icons_; }
+  // The icon as a PNG data URL, empty for none. It is made when first asked for,
+  // not while the program that set it waits for its answer, and kept.
+  const std::string& Picture(const TrayIcon& icon) const;
 
  private:
   std::vector<TrayIcon>::iterator FindIcon(uint32_t hwnd, uint32_t uid);
@@ -54,6 +58,8 @@ class Taskbar {
   PopupMenus& menus_;
   DeferredSteps& steps_;
   std::vector<TrayIcon> icons_;
+  // Pictures made so far, by the image they show; the icons of a set are few.
+  mutable std::unordered_map<std::string, std::string> pictures_;
 };
 
 #endif
