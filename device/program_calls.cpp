@@ -37,6 +37,17 @@ struct Call {
     return w != nullptr && w->pid == pid ? w : nullptr;
   }
   void Misbehaved(const std::string& why) { connection.Drop(why); }
+  // A control of another program's: the caller may send it messages (its program
+  // or the device answers them), but not change it by a call of its own.
+  bool ForeignControl(uint32_t hwnd) const {
+    const Window* w = device.windows().Find(hwnd);
+    return w != nullptr && w->parent != 0 && w->pid != pid;
+  }
+  // Records a call refused as ForeignControl, and says so.
+  void RefuseForeign(const char* name, uint32_t hwnd) {
+    Record(name, {{"hwnd", JV::Int(hwnd)}}, JV::Bool(false));
+    Reply(0, ERROR_ACCESS_DENIED);
+  }
 };
 
 bool TailText(std::string_view tail, std::u16string& text) {
@@ -98,6 +109,7 @@ void OnDestroyWindow(Call& c, const proto::DestroyWindow& m, const std::u16strin
 }
 
 void OnSetWindowText(Call& c, const proto::SetWindowText& m, const std::u16string& text) {
+  if (c.ForeignControl(m.window)) return c.RefuseForeign("SetWindowTextW", m.window);
   bool ok = c.device.windows().SetText(m.window, text);
   c.Record("SetWindowTextW", {{"hwnd", Hwnd(m.window)}, {"text", JV::Text(text)}}, JV::Bool(ok));
   c.Reply(ok, ok ? 0 : ERROR_INVALID_WINDOW_HANDLE);
@@ -111,6 +123,7 @@ void OnGetWindowText(Call& c, const proto::GetWindowText& m, const std::u16strin
 }
 
 void OnShowWindow(Call& c, const proto::ShowWindow& m, const std::u16string&) {
+  if (c.ForeignControl(m.window)) return c.RefuseForeign("ShowWindow", m.window);
   bool exists = c.device.windows().Find(m.window) != nullptr;
   bool activate = m.command != SW_SHOWNA && m.command != SW_SHOWNOACTIVATE;
   bool was = c.device.windows().SetVisible(m.window, m.command != SW_HIDE, activate);
@@ -126,6 +139,7 @@ void OnIsWindowVisible(Call& c, const proto::IsWindowVisible& m, const std::u16s
 }
 
 void OnMoveWindow(Call& c, const proto::MoveWindow& m, const std::u16string&) {
+  if (c.ForeignControl(m.window)) return c.RefuseForeign("MoveWindow", m.window);
   bool ok = c.device.windows().Move(m.window, {m.x, m.y, m.width, m.height});
   c.Record("MoveWindow",
            {{"hwnd", Hwnd(m.window)}, {"x", JV::Int(m.x)}, {"y", JV::Int(m.y)},
@@ -136,6 +150,7 @@ void OnMoveWindow(Call& c, const proto::MoveWindow& m, const std::u16string&) {
 }
 
 void OnEnableWindow(Call& c, const proto::EnableWindow& m, const std::u16string&) {
+  if (c.ForeignControl(m.window)) return c.RefuseForeign("EnableWindow", m.window);
   bool wasDisabled = c.device.windows().Enable(m.window, m.enable != 0);
   c.Record("EnableWindow", {{"hwnd", Hwnd(m.window)}, {"enable", JV::Bool(m.enable)}},
            JV::Bool(wasDisabled));

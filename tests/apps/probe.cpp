@@ -22,6 +22,10 @@
 //                 OFN_* flags, start folder, one filter ("Files", PATTERN) and
 //                 default extension ("-" for none): prints "ok PATH", or "error
 //                 E" with CommDlgExtendedError (and "need N" for a short buffer)
+//   disable TEXT ID
+//                 EnableWindow(FALSE) on control ID of the window with that text
+//                 (another program's): prints its result and the last error, then
+//                 whether the control is enabled
 //   run PROGRAM [CMDLINE]
 //                 CreateProcessW: prints "ok" or "error N"
 //   sipset FLAGS LEFT TOP RIGHT BOTTOM
@@ -205,6 +209,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR cmdline, int) {
     return 0;
   }
   if (w.size() == 6 && w[0] == "pick") return Pick(w);
+  if (w.size() == 3 && w[0] == "disable") {
+    HWND control = GetDlgItem(FindWindowW(nullptr, ToUtf16(w[1]).c_str()), std::atoi(w[2].c_str()));
+    BOOL result = EnableWindow(control, FALSE);
+    DWORD error = GetLastError();
+    std::printf("%d %lu %d\n", result, static_cast<unsigned long>(error), IsWindowEnabled(control));
+    return 0;
+  }
   if ((w.size() == 2 || w.size() == 3) && w[0] == "run") {
     std::u16string cmdline = w.size() == 3 ? ToUtf16(w[2]) : u"";
     BOOL ok = CreateProcessW(ToUtf16(w[1]).c_str(), cmdline.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,

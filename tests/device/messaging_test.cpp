@@ -141,3 +141,14 @@ TEST_F(Messaging, TheDialogShowsItsControlsFromTheTemplate) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program may send another program's controls messages, which their state
+// answers, but not change them with calls of its own.
+TEST_F(Messaging, AnotherProgramsControlsChangeOnlyThroughMessages) {
+  device.StartProbe("window Form");
+  EXPECT_EQ(device.Run("probe", {"disable", "Form", "101"}).out, "0 5 1\n");  // ERROR_ACCESS_DENIED, still enabled
+}
+
+}  // namespace
