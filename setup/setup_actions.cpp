@@ -1,0 +1,80 @@
+// The buttons that act beyond the form: "..." picks the applet with the file
+// picker, Apply+Test writes the file and restarts the tray tool on it, Close Test
+// stops the tray tool, and "?" opens the help page. The tray tool for the default
+// file is found by its hidden dialog's window text, which is that file's path; it
+// is stopped with WM_CLOSE and started by opening the file, whose extension the
+// shell associates with the tray tool.
+#include "config_record.h"
+#include "platform.h"
+#include "setup.h"
+
+static const WCHAR kTestCaption[] = u"TAVRO-Setup [Test]";
+static const WCHAR kTestWarning[] =
+    u"First I will Close  the old Instance!\nIf You see 2 Icon in Taskbar please wait a little while!";
+static const WCHAR kCloseTestCaption[] = u"TAVRO-Setup [Cose Test]";
+static const WCHAR kCloseTestNotice[] = u"No TAVRO open!";
+
+// The file picker: applets are ".app" files, looked for from the root.
+static const WCHAR kPickerFilter[] = u"PC-Apps\0*.app\0";  // the literal adds the closing NUL
+static const WCHAR kPickerFolder[] = u"\\";
+static const WCHAR kPickerExtension[] = u"app";
+static const DWORD kPickerPathChars = 260;
+
+static const WCHAR kHelpViewer[] = u"\\windows\\peghelp.exe";
+static const WCHAR kHelpPage[] = u"\\windows\\tavro.htm";
+
+// How long Apply+Test's wait for the old tray tool gives up the processor between
+// two looks.
+static const DWORD kPollPauseMs = 5;
+
+static HWND FindTray() { return FindWindowW(nullptr, kDefaultConfigPath); }
+
+// The chosen path goes into the applet's box only; a later Apply, OK or Apply+Test
+// writes it.
+INT_PTR OnBrowse(HWND, int, HWND, UINT) {
+  WCHAR path[kPickerPathChars + 1] = {};
+  OPENFILENAME pick = {};
+  pick.lStructSize = OPENFILENAME_SIZE;
+  pick.hwndOwner = Form;
+  pick.lpstrFilter = kPickerFilter;
+  pick.nFilterIndex = 0;
+  pick.lpstrFile = path;
+  pick.nMaxFile = kPickerPathChars;
+  pick.lpstrInitialDir = kPickerFolder;
+  pick.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+  pick.lpstrDefExt = kPickerExtension;
+  if (GetOpenFileNameW(&pick)) SetDlgItemTextW(Form, IDC_APPLET, path);
+  return TRUE;
+}
+
+// The old tray tool quits on WM_CLOSE: its icons go and its window goes once its
+// dialog has ended. The new one is started only when that window is gone, so that
+// it does not take the old one for itself and end at once. The wait has no time
+// limit; the form does not answer meanwhile.
+INT_PTR OnApplyTest(HWND window, int id, HWND control, UINT code) {
+  ApplySetup(window, id, control, code);
+  if (FindTray() != nullptr) {
+    MessageBoxW(Form, kTestWarning, kTestCaption, MB_OK);
+    SendMessageW(FindTray(), WM_CLOSE, 0, 0);
+    while (FindTray() != nullptr) Sleep(kPollPauseMs);
+  }
+  SHELLEXECUTEINFO open = {};
+  open.cbSize = SHELLEXECUTEINFO_SIZE;
+  open.lpFile = kDefaultConfigPath;
+  ShellExecuteEx(&open);
+  return 0;
+}
+
+INT_PTR OnCloseTest(HWND, int, HWND, UINT) {
+  if (FindTray() != nullptr) SendMessageW(FindTray(), WM_CLOSE, 0, 0);
+  else MessageBoxW(Form, kCloseTestNotice, kCloseTestCaption, MB_OKCANCEL);
+  return 0;
+}
+
+INT_PTR OnHelp(HWND, int, HWND, UINT) {
+  // The command line is handed over writable, as the call's signature asks.
+  WCHAR page[sizeof kHelpPage / sizeof kHelpPage[0]];
+  lstrcpynW(page, kHelpPage, sizeof page / sizeof page[0]);
+  CreateProcessW(kHelpViewer, page, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, nullptr);
+  return 0;
+}
