@@ -49,14 +49,24 @@ INT_PTR OnBrowse(HWND, int, HWND, UINT) {
 
 // The old tray tool quits on WM_CLOSE: its icons go and its window goes once its
 // dialog has ended. The new one is started only when that window is gone, so that
-// it does not take the old one for itself and end at once. The wait has no time
-// limit; the form does not answer meanwhile.
+// it does not find the old one's window under its path and end at once. The wait has no time
+// limit, and the form takes no input meanwhile.
+//
+// Quitting, the old tool closes its applet with a WM_CLOSE sent to the window
+// captioned with its Title; when the applet is this setup ("TAVRO-Setup"), that
+// send waits for the form. So each look also sends the old tool WM_NULL, which
+// does nothing: while the setup waits for that answer it handles what is sent to
+// its own windows, the form takes the close request, and neither program waits for
+// the other forever. The form then ends once the new tool has been started.
 INT_PTR OnApplyTest(HWND window, int id, HWND control, UINT code) {
   ApplySetup(window, id, control, code);
   if (FindTray() != nullptr) {
     MessageBoxW(Form, kTestWarning, kTestCaption, MB_OK);
     SendMessageW(FindTray(), WM_CLOSE, 0, 0);
-    while (FindTray() != nullptr) Sleep(kPollPauseMs);
+    for (HWND old = FindTray(); old != nullptr; old = FindTray()) {
+      SendMessageW(old, WM_NULL, 0, 0);
+      Sleep(kPollPauseMs);
+    }
   }
   SHELLEXECUTEINFO open = {};
   open.cbSize = SHELLEXECUTEINFO_SIZE;

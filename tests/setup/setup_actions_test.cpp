@@ -125,6 +125,38 @@ TEST_F(SetupActions, ApplyTestWarnsOnceThenRestartsTheRunningToolOnTheNewSetting
   EXPECT_EQ(looks.back()["result"], 0);
 }
 
+// A tool whose applet is the setup itself closes the form as it quits, with a
+// WM_CLOSE it sends while the setup waits for its window to go: the setup answers
+// it between its looks, the old tool ends, the new one starts, and then the form
+// ends as the close request asks.
+//
+// Disabled while the device's router hands a program that begins to wait in its own
+// SendMessageW only the messages sent to it from then on: a close request that came
+// a moment earlier (while the setup slept between two looks) waits until the setup
+// asks for its next message, which it never does, and both programs wait forever.
+TEST_F(SetupActions, DISABLED_ApplyTestWithTheSetupAsTheToolsAppletEndsTheFormAndStartsTheTool) {
+  const json triangle = PictureFor(13);
+  ConfigRecord r = CalcConfig();
+  CopyConfigText(r.AppletPath, u"\\windows\\tavro-setup.exe");
+  CopyConfigText(r.Title, u"TAVRO-Setup");
+  WriteConfig(device, kPath, r);
+  const int old = StartTray(device);
+  Open();
+  Select(12);
+  Click(IDC_APPLYTEST);
+  const json box = TestDevice::WindowByText(device.State(), kTestCaption);
+  ASSERT_FALSE(box.is_null());
+  device.Must({"button", std::to_string(box["hwnd"].get<int>()), std::to_string(IDOK)});
+  EXPECT_EQ(device.WaitExit(old), 0);
+  EXPECT_EQ(device.WaitExit(pid), 0);
+  device.WaitWindow(kPath);
+  device.WaitIdle();
+  const json dialog = TrayDialog(device.State(), kPath);
+  ASSERT_FALSE(dialog.is_null());
+  EXPECT_EQ(IconsOf(device.State(), dialog["hwnd"]).at(0)["picture"], triangle);
+  EXPECT_EQ(Trays().size(), 1u);
+}
+
 // With no tool for the default file there is nothing to warn about or close: the
 // setup writes the file and starts one.
 TEST_F(SetupActions, ApplyTestWithNoToolRunningStartsOneWithoutAWarning) {
