@@ -78,6 +78,9 @@ void Router::Send(int senderPid, int targetPid, uint32_t hwnd, uint32_t message,
   // The sender waits before anything is handed over: it may be the target itself.
   sender->waits.push_back({Wait::Kind::Send, token});
   TryDeliver(*target);
+  // While it waits it takes what was sent to it before it began to: a send that
+  // reached it just before would otherwise wait behind its own.
+  if (sender != target) TryDeliver(*sender);
 }
 
 bool Router::SendFromDevice(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam,

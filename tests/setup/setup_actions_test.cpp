@@ -128,13 +128,9 @@ TEST_F(SetupActions, ApplyTestWarnsOnceThenRestartsTheRunningToolOnTheNewSetting
 // A tool whose applet is the setup itself closes the form as it quits, with a
 // WM_CLOSE it sends while the setup waits for its window to go: the setup answers
 // it between its looks, the old tool ends, the new one starts, and then the form
-// ends as the close request asks.
-//
-// Disabled while the device's router hands a program that begins to wait in its own
-// SendMessageW only the messages sent to it from then on: a close request that came
-// a moment earlier (while the setup slept between two looks) waits until the setup
-// asks for its next message, which it never does, and both programs wait forever.
-TEST_F(SetupActions, DISABLED_ApplyTestWithTheSetupAsTheToolsAppletEndsTheFormAndStartsTheTool) {
+// ends as the close request asks. The close request may come while the setup
+// sleeps between two looks: the device hands it over once the setup sends again.
+TEST_F(SetupActions, ApplyTestWithTheSetupAsTheToolsAppletEndsTheFormAndStartsTheTool) {
   const json triangle = PictureFor(13);
   ConfigRecord r = CalcConfig();
   CopyConfigText(r.AppletPath, u"\\windows\\tavro-setup.exe");
