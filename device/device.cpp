@@ -43,6 +43,11 @@ bool OwnFolder(const fs::path& folder) {
          (st.st_mode & 022) == 0;
 }
 
+// Whether an accept failed for want of a descriptor (the process's or the system's).
+bool OutOfDescriptors(const boost::system::error_code& ec) {
+  return ec.category() == boost::asio::error::get_system_category() && (ec.value() == EMFILE || ec.value() == ENFILE);
+}
+
 // Whether a live device answers on the socket.
 bool SocketAnswers(const std::string& path) {
   int fd = ConnectToSocket(path);
@@ -79,6 +84,14 @@ Device::Device(DeviceOptions o)
 Device::~Device() = default;
 
 bool Device::Boot() {
+  // An error of each kind Asio reports is made once now: under the sanitizers the
+  // first error of a kind checks its type by probing memory through a pipe, which
+  // could not be made later, when the device is out of descriptors.
+  for (const boost::system::error_category* kind :
+       {&boost::asio::error::get_system_category(), &boost::system::generic_category(),
+        &boost::asio::error::get_misc_category(), &boost::asio::error::get_netdb_category(),
+        &boost::asio::error::get_addrinfo_category()})
+    (void)OutOfDescriptors(boost::system::error_code(EMFILE, *kind));
   std::string error;
   std::error_code ec;
   // The socket first: a device refused because another one runs on it must leave
@@ -204,8 +217,7 @@ void Device::ReapChildren() {
 void Device::Accept() {
   acceptor_->async_accept([this](const boost::system::error_code& ec, stream_protocol::socket s) {
     if (ec == boost::asio::error::operation_aborted || stopping_) return;
-    if (ec == boost::asio::error::no_descriptors || ec == boost::system::errc::too_many_files_open_in_system)
-      return PauseAccepting();
+    if (OutOfDescriptors(ec)) return PauseAccepting();
     if (ec) std::cerr << "tavro-device: accept failed: " << ec.message() << "\n";
     else OnAccepted(std::move(s));
     Accept();
