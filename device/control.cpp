@@ -56,7 +56,10 @@ struct ControlCall {
 
   void Output(std::string_view text) const { replies->Output(text); }
   void Done(int status, std::string_view error = {}) const { replies->Done(status, error); }
+  // The command could not be carried out (exit status 1).
   void Fail(const std::string& error) const { Done(1, error); }
+  // The words do not fit the command: a wrong command line (exit status 2).
+  void Refuse(const std::string& error) const { Done(2, error); }
 };
 
 // The usage line of a command, from the table of commands.
@@ -103,7 +106,7 @@ std::string QueueFullMessage(const std::string& window) {
 const Window* WindowArg(const ControlCall& c, const std::string& arg) {
   int64_t n = 0;
   if (!ParseNumber(arg, n)) {
-    c.Fail("\"" + arg + "\" is not a window number (decimal or 0x hex, as `state` shows)");
+    c.Refuse("\"" + arg + "\" is not a window number (decimal or 0x hex, as `state` shows)");
     return nullptr;
   }
   const Window* w = c.device.windows().Find(static_cast<uint32_t>(n));
@@ -126,11 +129,11 @@ void Close(ControlCall& c) {
 }
 
 void Key(ControlCall& c) {
-  const Window* w = WindowArg(c, c.args[0]);
-  if (w == nullptr) return;
   const std::string& key = c.args[1];
   int vk = key == "esc" ? VK_ESCAPE : key == "enter" ? VK_RETURN : 0;
-  if (vk == 0) return c.Fail("unknown key \"" + key + "\": use esc or enter");
+  if (vk == 0) return c.Refuse("unknown key \"" + key + "\": use esc or enter");
+  const Window* w = WindowArg(c, c.args[0]);
+  if (w == nullptr) return;
   if (const BoxState* box = c.device.boxes().Find(w->hwnd)) {
     if (vk == VK_ESCAPE) c.device.boxes().Close(w->hwnd);
     else c.device.boxes().Answer(w->hwnd, MessageBoxes::Buttons(box->type).front());
@@ -145,7 +148,7 @@ void Key(ControlCall& c) {
 
 bool NumberArg(const ControlCall& c, const std::string& arg, int64_t& n, const char* what) {
   if (ParseNumber(arg, n)) return true;
-  c.Fail("\"" + arg + "\" is not " + what + " (decimal or 0x hex)");
+  c.Refuse("\"" + arg + "\" is not " + what + " (decimal or 0x hex)");
   return false;
 }
 
@@ -163,13 +166,14 @@ void DoubleTap(ControlCall& c) { TapCommand(c, true); }
 
 void Menu(ControlCall& c) {
   PopupMenus& menus = c.device.menus();
+  bool dismiss = c.args[0] == "dismiss";
+  int64_t id = 0;
+  if (!dismiss && !NumberArg(c, c.args[0], id, "a menu item's ID")) return;
   if (!menus.Current()) return c.Fail("no popup menu is open");
-  if (c.args[0] == "dismiss") {
+  if (dismiss) {
     menus.End(0);
     return c.Done(0);
   }
-  int64_t id;
-  if (!NumberArg(c, c.args[0], id, "a menu item's ID")) return;
   if (menus.CanPick(id)) {
     menus.End(id);
     return c.Done(0);
@@ -271,8 +275,8 @@ void Pick(ControlCall& c) {
 
 void Sip(ControlCall& c) {
   InputPanel& panel = c.device.inputPanel();
+  if (c.args[0] != "on" && c.args[0] != "off") return c.Refuse(Usage("sip"));
   if (!panel.present()) return c.Fail("this device has no input panel (it was started with --no-sip)");
-  if (c.args[0] != "on" && c.args[0] != "off") return c.Fail(Usage("sip"));
   if (panel.flags() & SIPF_LOCKED)
     return c.Fail("the input panel is locked: a program set SIPF_LOCKED, and only a program can clear it");
   panel.Switch(c.args[0] == "on");
@@ -293,19 +297,18 @@ void Open(ControlCall& c) {
 }
 
 bool MessageArgs(const ControlCall& c, const Window*& w, int64_t (&n)[3]) {
-  w = WindowArg(c, c.args[0]);
-  if (w == nullptr) return false;
   for (int i = 0; i < 3; ++i) {
     if (!ParseNumber(c.args[i + 1], n[i])) {
-      c.Fail("\"" + c.args[i + 1] + "\" is not a number (decimal or 0x hex)");
+      c.Refuse("\"" + c.args[i + 1] + "\" is not a number (decimal or 0x hex)");
       return false;
     }
   }
   if (n[0] < 0 || n[0] > proto::kLastWindowMessage) {
-    c.Fail("\"" + c.args[1] + "\" is no window message: they are 0 to 0xFFFF");
+    c.Refuse("\"" + c.args[1] + "\" is no window message: they are 0 to 0xFFFF");
     return false;
   }
-  return true;
+  w = WindowArg(c, c.args[0]);
+  return w != nullptr;
 }
 
 void Send(ControlCall& c) {
@@ -371,7 +374,7 @@ struct JournalStream : std::enable_shared_from_this<JournalStream> {
 void JournalCommand(ControlCall& c) {
   uint64_t since = 0;
   if (!c.args.empty() && (c.args[0] != "--since" || c.args.size() != 2 || !ParseUnsigned(c.args[1], since)))
-    return c.Fail(Usage("journal") + " (N: an entry's seq, decimal or 0x hex, 0 or more)");
+    return c.Refuse(Usage("journal") + " (N: an entry's seq, decimal or 0x hex, 0 or more)");
   std::make_shared<JournalStream>(c.device, c.replies, since)->Step();
 }
 
@@ -389,10 +392,10 @@ void WaitCommand(ControlCall& c) {
       seconds = -1;
     }
     if (!(seconds >= 0 && seconds <= kLongestWait) || used != words[1].size())
-      return c.Fail("wait --timeout takes a number of seconds from 0 to " + std::to_string(int(kLongestWait)));
+      return c.Refuse("wait --timeout takes a number of seconds from 0 to " + std::to_string(int(kLongestWait)));
     words.erase(words.begin(), words.begin() + 2);
   }
-  if (words.empty()) return c.Fail(Usage("wait"));
+  if (words.empty()) return c.Refuse(Usage("wait"));
   const std::string what = words[0];
   Device& d = c.device;
   std::function<bool()> ready;
@@ -407,14 +410,14 @@ void WaitCommand(ControlCall& c) {
     ready = [&d, text, present] { return (d.windows().FindTopLevel(text) != 0) == present; };
   } else if (what == "exit" && words.size() == 2) {
     int64_t pid = 0;
-    if (!ParseNumber(words[1], pid)) return c.Fail("wait exit takes a process id");
+    if (!ParseNumber(words[1], pid)) return c.Refuse("wait exit takes a process id");
     ready = [&d, pid] { return d.processes().ExitCode(static_cast<int>(pid)).has_value(); };
     finish = [c, &d, pid] {
       c.Output(std::to_string(d.processes().ExitCode(static_cast<int>(pid)).value_or(0)) + "\n");
       c.Done(0);
     };
   } else {
-    return c.Fail(Usage("wait"));
+    return c.Refuse(Usage("wait"));
   }
   if (ready()) return finish();
   auto wait = std::make_shared<ControlInterface::PendingWait>();
@@ -480,15 +483,15 @@ void ControlInterface::OnFrame(Connection& connection, const Frame& frame) {
 
 void ControlInterface::Run(std::shared_ptr<ControlReplies> replies, const std::vector<std::string>& words) {
   ControlCall call{device_, *this, std::move(replies), {}};
-  if (words.empty()) return call.Fail("no command given; see `tavro-device ctl --help`");
+  if (words.empty()) return call.Refuse("no command given; see `tavro-device ctl --help`");
   const std::string& name = words[0];
   call.args.assign(words.begin() + 1, words.end());
   auto row = std::find_if(std::begin(kControlCommands), std::end(kControlCommands),
                           [&](const ControlCommand& cc) { return name == cc.name; });
   if (row == std::end(kControlCommands))
-    return call.Fail("unknown command \"" + name + "\"; see `tavro-device ctl --help`");
+    return call.Refuse("unknown command \"" + name + "\"; see `tavro-device ctl --help`");
   int n = static_cast<int>(call.args.size());
-  if (n < row->minArgs || (row->maxArgs >= 0 && n > row->maxArgs)) return call.Fail(Usage(name));
+  if (n < row->minArgs || (row->maxArgs >= 0 && n > row->maxArgs)) return call.Refuse(Usage(name));
   kHandlers[row - std::begin(kControlCommands)].handler(call);
 }
 

@@ -26,7 +26,8 @@ class ControlReplies {
  public:
   virtual ~ControlReplies() = default;
   virtual void Output(std::string_view text) = 0;
-  // The command has ended with that exit status (0 done, 1 failed) and message.
+  // The command has ended with that exit status (0 done, 1 failed, 2 its words do
+  // not fit the command) and message.
   virtual void Done(int status, std::string_view error) = 0;
   // The asker has gone: a pending wait for it is dropped.
   virtual bool Gone() const = 0;

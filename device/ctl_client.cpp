@@ -18,10 +18,15 @@
 
 namespace {
 
+// Exit codes, as tavro-config has them.
+constexpr int kFailed = 1;       // the command could not be carried out
+constexpr int kWrongUsage = 2;   // the command line is wrong
+
 void PrintHelp() {
   std::cout << "usage: tavro-device ctl [--socket PATH] COMMAND ...\n\n"
                "Drives a running tavro-device. Exit code 0 on success, 1 with a message on "
-               "stderr.\nWindow numbers and messages are decimal or 0x hex.\n\nCommands:\n";
+               "stderr when\nthe command fails, 2 for a wrong command line.\n"
+               "Window numbers and messages are decimal or 0x hex.\n\nCommands:\n";
   for (const ControlCommand& c : kControlCommands)
     std::cout << "  " << c.usage << "\n      " << c.help << "\n";
 }
@@ -40,39 +45,41 @@ int ControlMain(int argc, char** argv) {
     if (a != "--socket") break;
     if (i + 1 >= argc) {
       std::cerr << "tavro-device ctl: --socket needs a path\n";
-      return 1;
+      return kWrongUsage;
     }
     socketPath = argv[++i];
   }
   if (i >= argc) {
     std::cerr << "tavro-device ctl: no command given; see tavro-device ctl --help\n";
-    return 1;
+    return kWrongUsage;
   }
   nlohmann::json words = nlohmann::json::array();
   for (; i < argc; ++i) words.push_back(argv[i]);
 
-  int fd = ConnectToSocket(socketPath);
-  if (fd < 0) {
-    std::cerr << "tavro-device ctl: no device is running on " << socketPath
-              << " (start one with `tavro-device`, or name its socket with --socket)\n";
-    return 1;
-  }
+  // The words are checked before the device is asked: they are the command line's.
   std::string body;
   try {
     body = words.dump();
   } catch (const nlohmann::json::type_error&) {
     std::cerr << "tavro-device ctl: a word of the command is not valid UTF-8; give texts in UTF-8\n";
-    return 1;
+    return kWrongUsage;
   }
   if (sizeof(proto::ControlRequest) + body.size() > proto::kMaxProgramFrame) {
     std::cerr << "tavro-device ctl: the command takes " << body.size() << " bytes, over the device's limit of "
               << proto::kMaxProgramFrame - sizeof(proto::ControlRequest) << "; give shorter texts\n";
-    return 1;
+    return kWrongUsage;
+  }
+  int fd = ConnectToSocket(socketPath);
+  if (fd < 0) {
+    std::cerr << "tavro-device ctl: no device is running on " << socketPath
+              << " (start one with `tavro-device`, or name its socket with --socket)\n";
+    return kFailed;
   }
   proto::ControlRequest request{proto::kVersion};
   if (!wire::WriteMessage(fd, request, body)) {
     std::cerr << "tavro-device ctl: the device at " << socketPath << " closed the connection\n";
-    return 1;
+    ::close(fd);
+    return kFailed;
   }
   wire::FrameReader reader(fd, proto::kMaxDeviceFrame);
   wire::Frame frame{};
@@ -89,5 +96,5 @@ int ControlMain(int argc, char** argv) {
   }
   std::cerr << "tavro-device ctl: the device stopped before it answered\n";
   ::close(fd);
-  return 1;
+  return kFailed;
 }

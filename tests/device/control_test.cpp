@@ -7,22 +7,32 @@
 
 namespace {
 
+// A wrong command line ends ctl with 2, a command that cannot be carried out with
+// 1, as tavro-config has it; each says what was wrong.
 TEST(ControlInterface, CommandsItCannotTakeAreRefusedWithAMessage) {
   TestDevice device;
   struct Case {
     const char* name;
     std::vector<std::string> words;
+    int status;
     const char* message;  // a part of what ctl says on stderr
   } cases[] = {
-      {"a wait longer than a year", {"wait", "--timeout", "1e12", "window", "X"}, "from 0 to 31536000"},
-      {"a wait of no number", {"wait", "--timeout", "nan", "window", "X"}, "from 0 to"},
-      {"a word that is not UTF-8", {"wait", "window", "\xff"}, "not valid UTF-8"},
-      {"a command too long to send", {"wait", "window", std::string(70000, 'x')}, "over the device's limit"},
+      {"no command", {}, 2, "no command given"},
+      {"an unknown command", {"jump"}, 2, "unknown command \"jump\""},
+      {"too few words", {"tap", "1"}, 2, "usage: tavro-device ctl tap HWND UID"},
+      {"a window that is no number", {"close", "calc"}, 2, "is not a window number"},
+      {"an unknown key", {"key", "1", "space"}, 2, "unknown key"},
+      {"a wait longer than a year", {"wait", "--timeout", "1e12", "window", "X"}, 2, "from 0 to 31536000"},
+      {"a wait of no number", {"wait", "--timeout", "nan", "window", "X"}, 2, "from 0 to"},
+      {"a word that is not UTF-8", {"wait", "window", "\xff"}, 2, "not valid UTF-8"},
+      {"a command too long to send", {"wait", "window", std::string(70000, 'x')}, 2, "over the device's limit"},
+      {"a window that is not there", {"close", "12345"}, 1, "there is no window 12345"},
+      {"no menu to pick from", {"menu", "103"}, 1, "no popup menu is open"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CommandResult r = device.Ctl(c.words);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     device.Must({"state"});
   }
@@ -37,7 +47,7 @@ TEST(ControlInterface, NoMessageAboveSixteenBitsReachesAProgram) {
   uint64_t since = device.LastSeq();
   for (const char* how : {"post", "send"}) {
     CommandResult r = device.Ctl({how, good, "0x10001", "1", "0"});
-    EXPECT_EQ(r.status, 1) << how;
+    EXPECT_EQ(r.status, 2) << how;
     EXPECT_NE(r.err.find("no window message"), std::string::npos) << r.err;
   }
   EXPECT_EQ(device.Run("probe", {"send", "Good", "0x10001"}).out, "0\n");
