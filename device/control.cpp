@@ -378,6 +378,18 @@ void JournalCommand(ControlCall& c) {
   std::make_shared<JournalStream>(c.device, c.replies, since)->Step();
 }
 
+// Why `wait exit` for that process would never end, or "" when it can: only what
+// the device started gets an exit code here.
+std::string NoExitToWaitFor(const ProcessTable& processes, int64_t pid) {
+  if (pid > 0 && pid <= INT32_MAX && processes.Started(static_cast<int>(pid))) return "";
+  std::string number = std::to_string(pid);
+  if (const Process* p = pid > 0 && pid <= INT32_MAX ? processes.Find(static_cast<int>(pid)) : nullptr)
+    return "process " + number + " (" + p->program +
+           ") was started on the host, not by the device, so the device learns no exit code of it";
+  return "the device never started a process " + number + ", or it ended before the last " +
+         std::to_string(ProcessTable::kExitsKept) + " exits, whose codes are all it keeps";
+}
+
 // The longest a wait may be given: a year, far inside what the timer can hold.
 constexpr double kLongestWait = 365.0 * 24 * 3600;
 
@@ -411,6 +423,7 @@ void WaitCommand(ControlCall& c) {
   } else if (what == "exit" && words.size() == 2) {
     int64_t pid = 0;
     if (!ParseNumber(words[1], pid)) return c.Refuse("wait exit takes a process id");
+    if (std::string why = NoExitToWaitFor(d.processes(), pid); !why.empty()) return c.Fail(why);
     ready = [&d, pid] { return d.processes().ExitCode(static_cast<int>(pid)).has_value(); };
     finish = [c, &d, pid] {
       c.Output(std::to_string(d.processes().ExitCode(static_cast<int>(pid)).value_or(0)) + "\n");

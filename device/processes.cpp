@@ -37,6 +37,8 @@ int ProcessTable::Spawn(const std::string& hostPath, const std::string& devicePa
     error = "cannot start " + devicePath + ": " + std::strerror(rc);
     return 0;
   }
+  // The number may be one that ended before: its old exit code is not this one's.
+  std::erase_if(exits_, [pid](const auto& exit) { return exit.first == pid; });
   Process& p = processes_[pid];
   p.pid = pid;
   p.program = devicePath;
@@ -118,4 +120,9 @@ std::optional<int> ProcessTable::ExitCode(int pid) const {
   for (auto it = exits_.rbegin(); it != exits_.rend(); ++it)
     if (it->first == pid) return it->second;
   return std::nullopt;
+}
+
+bool ProcessTable::Started(int pid) const {
+  const Process* p = Find(pid);
+  return (p != nullptr && p->spawned) || ExitCode(pid).has_value();
 }

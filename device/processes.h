@@ -29,6 +29,9 @@ struct Process {
 
 class ProcessTable {
  public:
+  // How many exit codes are kept, the newest.
+  static constexpr std::size_t kExitsKept = 1024;
+
   explicit ProcessTable(Journal& journal) : journal_(journal) {}
 
   // Starts a host program as a device process with `environment` ("NAME=value"
@@ -49,11 +52,11 @@ class ProcessTable {
   bool AnyStarting() const;
   // The exit code of a program the device started and has seen end lately.
   std::optional<int> ExitCode(int pid) const;
+  // Whether the device started that process and it runs, or its exit code is kept.
+  bool Started(int pid) const;
   const std::map<int, Process>& All() const { return processes_; }
 
  private:
-  static constexpr std::size_t kExitsKept = 1024;
-
   Journal& journal_;
   std::map<int, Process> processes_;
   std::deque<std::pair<int, int>> exits_;  // pid and exit code, newest last

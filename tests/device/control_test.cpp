@@ -28,6 +28,9 @@ TEST(ControlInterface, CommandsItCannotTakeAreRefusedWithAMessage) {
       {"a command too long to send", {"wait", "window", std::string(70000, 'x')}, 2, "over the device's limit"},
       {"a window that is not there", {"close", "12345"}, 1, "there is no window 12345"},
       {"no menu to pick from", {"menu", "103"}, 1, "no popup menu is open"},
+      // At once, not after the wait's timeout: no exit code will ever come.
+      {"the exit of a process the device never had", {"wait", "exit", "999999"}, 1,
+       "never started a process 999999"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
