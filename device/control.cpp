@@ -102,15 +102,35 @@ std::string QueueFullMessage(const std::string& window) {
          " posted messages waiting, the most its queue holds; try again once it has taken some";
 }
 
-// Reads a window number argument; fails the call when it names no window.
-const Window* WindowArg(const ControlCall& c, const std::string& arg) {
-  int64_t n = 0;
-  if (!ParseNumber(arg, n)) {
-    c.Refuse("\"" + arg + "\" is not a window number (decimal or 0x hex, as `state` shows)");
-    return nullptr;
+// A window argument names a window by its number or, as text:TEXT, by its whole
+// text: the topmost top-level window that has it, as FindWindowW finds it.
+constexpr std::string_view kByText = "text:";
+
+// The number a window argument names; fails the call and gives 0 when it is no
+// number or no window has the text.
+uint32_t WindowNumberArg(const ControlCall& c, const std::string& arg) {
+  if (arg.starts_with(kByText)) {
+    std::string text = arg.substr(kByText.size());
+    uint32_t found = c.device.windows().FindTopLevel(ToUtf16(text));
+    if (found == 0)
+      c.Fail("no top-level window has the text \"" + text + "\" (see `show` for the windows there are)");
+    return found;
   }
-  const Window* w = c.device.windows().Find(static_cast<uint32_t>(n));
-  if (w == nullptr) c.Fail("there is no window " + arg + " (see `state` for the windows there are)");
+  int64_t n = 0;
+  if (!ParseNumber(arg, n) || n <= 0 || n > UINT32_MAX) {
+    c.Refuse("\"" + arg + "\" is not a window: give its number (decimal or 0x hex, as `show` and `state` "
+             "show it) or text:TEXT");
+    return 0;
+  }
+  return static_cast<uint32_t>(n);
+}
+
+// Reads a window argument; fails the call when it names no window.
+const Window* WindowArg(const ControlCall& c, const std::string& arg) {
+  uint32_t hwnd = WindowNumberArg(c, arg);
+  if (hwnd == 0) return nullptr;
+  const Window* w = c.device.windows().Find(hwnd);
+  if (w == nullptr) c.Fail("there is no window " + arg + " (see `show` for the windows there are)");
   return w;
 }
 
@@ -153,12 +173,13 @@ bool NumberArg(const ControlCall& c, const std::string& arg, int64_t& n, const c
 }
 
 void TapCommand(ControlCall& c, bool doubleTap) {
-  int64_t hwnd, uid;
-  if (!NumberArg(c, c.args[0], hwnd, "a window number") || !NumberArg(c, c.args[1], uid, "an icon's uID"))
-    return;
-  if (c.device.router().QueueFull(static_cast<uint32_t>(hwnd))) return c.Fail(QueueFullMessage(c.args[0]));
-  if (!c.device.taskbar().Tap(static_cast<uint32_t>(hwnd), static_cast<uint32_t>(uid), doubleTap))
-    return c.Fail("there is no taskbar icon " + c.args[0] + " " + c.args[1] + " (see `state` for the icons)");
+  int64_t uid;
+  if (!NumberArg(c, c.args[1], uid, "an icon's uID")) return;
+  uint32_t hwnd = WindowNumberArg(c, c.args[0]);
+  if (hwnd == 0) return;
+  if (c.device.router().QueueFull(hwnd)) return c.Fail(QueueFullMessage(c.args[0]));
+  if (!c.device.taskbar().Tap(hwnd, static_cast<uint32_t>(uid), doubleTap))
+    return c.Fail("there is no taskbar icon " + c.args[0] + " " + c.args[1] + " (see `show` for the icons)");
   c.Done(0);
 }
 void Tap(ControlCall& c) { TapCommand(c, false); }
@@ -420,6 +441,12 @@ void WaitCommand(ControlCall& c) {
     std::u16string text = ToUtf16(words[1]);
     bool present = what == "window";
     ready = [&d, text, present] { return (d.windows().FindTopLevel(text) != 0) == present; };
+    // The window found is printed, for the next command to name.
+    if (present)
+      finish = [c, &d, text] {
+        c.Output(std::to_string(d.windows().FindTopLevel(text)) + "\n");
+        c.Done(0);
+      };
   } else if (what == "exit" && words.size() == 2) {
     int64_t pid = 0;
     if (!ParseNumber(words[1], pid)) return c.Refuse("wait exit takes a process id");

@@ -37,8 +37,9 @@ inline constexpr ControlCommand kControlCommands[] = {
     {"wait", "wait [--timeout S] idle|menu|window TEXT|gone TEXT|exit PID", 1, 4,
      "wait until nothing is in flight and every program waits for input (idle), a "
      "popup menu is open (menu), a top-level window with exactly that text exists "
-     "(window) or none does (gone), or the process has ended (exit, printing its exit "
-     "code); gives up after S seconds (default 10) with exit code 1"},
+     "(window, printing its number) or none does (gone), or a process the device started "
+     "has ended (exit, printing its exit code); gives up after S seconds (default 10) "
+     "with exit code 1"},
 };
 
 #endif

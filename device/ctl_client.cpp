@@ -26,7 +26,10 @@ void PrintHelp() {
   std::cout << "usage: tavro-device ctl [--socket PATH] COMMAND ...\n\n"
                "Drives a running tavro-device. Exit code 0 on success, 1 with a message on "
                "stderr when\nthe command fails, 2 for a wrong command line.\n"
-               "Window numbers and messages are decimal or 0x hex.\n\nCommands:\n";
+               "Window numbers and messages are decimal or 0x hex. In place of a window's number\n"
+               "(HWND) a command takes text:TEXT, the topmost top-level window whose whole text is\n"
+               "TEXT, as in  tap 'text:\\windows\\tavro.tavro' 1  or  button 'text:About Calc' 1.\n\n"
+               "Commands:\n";
   for (const ControlCommand& c : kControlCommands)
     std::cout << "  " << c.usage << "\n      " << c.help << "\n";
 }

@@ -20,7 +20,7 @@ TEST(ControlInterface, CommandsItCannotTakeAreRefusedWithAMessage) {
       {"no command", {}, 2, "no command given"},
       {"an unknown command", {"jump"}, 2, "unknown command \"jump\""},
       {"too few words", {"tap", "1"}, 2, "usage: tavro-device ctl tap HWND UID"},
-      {"a window that is no number", {"close", "calc"}, 2, "is not a window number"},
+      {"a window that is no number", {"close", "calc"}, 2, "is not a window: give its number"},
       {"an unknown key", {"key", "1", "space"}, 2, "unknown key"},
       {"a wait longer than a year", {"wait", "--timeout", "1e12", "window", "X"}, 2, "from 0 to 31536000"},
       {"a wait of no number", {"wait", "--timeout", "nan", "window", "X"}, 2, "from 0 to"},
@@ -39,6 +39,23 @@ TEST(ControlInterface, CommandsItCannotTakeAreRefusedWithAMessage) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     device.Must({"state"});
   }
+}
+
+// A window named as text:TEXT is the topmost top-level window with that text, the
+// one `wait window` prints; with none, the command fails naming the text.
+TEST(ControlInterface, AWindowNamedByItsTextIsTheTopmostWithIt) {
+  TestDevice device;
+  int lower = device.StartProbe("window Same");
+  int upper = device.StartProbe("window Same");
+  nlohmann::json top = TestDevice::WindowByText(device.State(), "Same");  // windows are topmost first
+  EXPECT_EQ(top["pid"], upper);
+  EXPECT_EQ(device.Must({"wait", "window", "Same"}), std::to_string(top["hwnd"].get<int>()) + "\n");
+  device.Must({"close", "text:Same"});
+  device.WaitExit(upper);
+  EXPECT_EQ(TestDevice::WindowByText(device.State(), "Same")["pid"], lower);
+  CommandResult r = device.Ctl({"button", "text:Nobody here", "1"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("no top-level window has the text \"Nobody here\""), std::string::npos) << r.err;
 }
 
 // Messages above 16 bits are the device's own (the end of a box or menu): nobody
