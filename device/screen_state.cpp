@@ -61,14 +61,17 @@ json ControlJson(const WindowRegistry& registry, const Window& c) {
   return j;
 }
 
+// A rectangle of the platform's record, [left, top, right, bottom], as every
+// rectangle of the state is: [x, y, w, h].
+json EdgesJson(const int32_t (&r)[4]) {
+  return json::array({r[0], r[1], int64_t{r[2]} - r[0], int64_t{r[3]} - r[1]});
+}
+
 json SipJson(const InputPanel& panel) {
   if (!panel.present()) return nullptr;
   proto::SipState s = panel.State();
-  return {{"on", panel.on()},
-          {"flags", s.flags},
-          {"visibleDesktop", json::array({s.visibleDesktop[0], s.visibleDesktop[1], s.visibleDesktop[2],
-                                          s.visibleDesktop[3]})},
-          {"sipRect", json::array({s.sipRect[0], s.sipRect[1], s.sipRect[2], s.sipRect[3]})}};
+  return {{"on", panel.on()}, {"flags", s.flags}, {"rect", EdgesJson(s.sipRect)},
+          {"desktopRect", EdgesJson(s.visibleDesktop)}};
 }
 
 }  // namespace

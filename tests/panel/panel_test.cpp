@@ -19,6 +19,12 @@ std::vector<nlohmann::json> SipCalls(const TestDevice& device, uint64_t since, i
 
 constexpr int kGet = 0xE1, kSet = 0xE0;
 
+// A rectangle of `state`, [x, y, w, h], as the record's [left, top, right, bottom].
+std::vector<int> Edges(const nlohmann::json& rect) {
+  int x = rect[0], y = rect[1], w = rect[2], h = rect[3];
+  return {x, y, x + w, y + h};
+}
+
 TEST(InputPanelSwitches, ShowThenHideLeavesThePanelAsItWas) {
   TestDevice device;
   auto before = device.State()["sip"];
@@ -28,7 +34,7 @@ TEST(InputPanelSwitches, ShowThenHideLeavesThePanelAsItWas) {
   auto shown = device.State()["sip"];
   EXPECT_EQ(shown["on"], true);
   EXPECT_EQ(shown["flags"], before["flags"].get<int>() | 1);
-  EXPECT_EQ(shown["sipRect"], before["sipRect"]);
+  EXPECT_EQ(shown["rect"], before["rect"]);
   // What went back is what came, but for the bit.
   auto get = SipCalls(device, since, kGet), set = SipCalls(device, since, kSet);
   ASSERT_EQ(get.size(), 1u);
@@ -92,8 +98,8 @@ TEST(InputPanelRecord, APanelMovedOrFloatingLeavesTheRightDesktopVisible) {
     for (int edge : c.asked) words.push_back(std::to_string(edge));
     EXPECT_EQ(device.Run("probe", words).out, "1\n");
     auto sip = device.State()["sip"];
-    EXPECT_EQ(sip["sipRect"].get<Rect>(), c.sipRect);
-    EXPECT_EQ(sip["visibleDesktop"].get<Rect>(), c.visibleDesktop);
+    EXPECT_EQ(Edges(sip["rect"]), c.sipRect);
+    EXPECT_EQ(Edges(sip["desktopRect"]), c.visibleDesktop);
   }
 }
 
