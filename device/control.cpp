@@ -9,6 +9,7 @@
 #include "control_commands.h"
 #include "device.h"
 #include "platform_defs.h"
+#include "screen_text.h"
 #include "utf16.h"
 
 namespace {
@@ -135,7 +136,13 @@ const Window* WindowArg(const ControlCall& c, const std::string& arg) {
 }
 
 void State(ControlCall& c) {
-  c.Output(c.device.ScreenState().dump() + "\n");
+  if (!c.args.empty() && c.args[0] != "--pretty") return c.Refuse(Usage("state"));
+  c.Output(c.device.ScreenState().dump(c.args.empty() ? -1 : 2) + "\n");
+  c.Done(0);
+}
+
+void Show(ControlCall& c) {
+  c.Output(ScreenText(c.device.ScreenState()));
   c.Done(0);
 }
 
@@ -488,7 +495,7 @@ struct ControlEntry {
 };
 // In the order of kControlCommands, row for row, which the build checks.
 constexpr ControlEntry kHandlers[] = {
-    {"state", State},   {"tap", Tap},     {"dbltap", DoubleTap}, {"menu", Menu},
+    {"state", State},   {"show", Show},   {"tap", Tap},     {"dbltap", DoubleTap}, {"menu", Menu},
     {"button", Button}, {"type", Type},   {"select", Select},    {"pick", Pick},        {"sip", Sip},
     {"close", Close},   {"key", Key},     {"open", Open},        {"send", Send},
     {"post", Post},     {"journal", JournalCommand},             {"wait", WaitCommand},

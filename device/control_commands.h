@@ -12,7 +12,11 @@ struct ControlCommand {
 };
 
 inline constexpr ControlCommand kControlCommands[] = {
-    {"state", "state", 0, 0, "print the screen as one JSON object"},
+    {"state", "state [--pretty]", 0, 1, "print the screen as one JSON object (--pretty: indented)"},
+    {"show", "show", 0, 0,
+     "print the screen as a person reads it: the windows (topmost first) with their "
+     "controls, the icons with the window each belongs to, the open menu, the input panel, "
+     "the processes"},
     {"tap", "tap HWND UID", 2, 2, "a tap on that taskbar icon"},
     {"dbltap", "dbltap HWND UID", 2, 2, "a double tap on that taskbar icon"},
     {"menu", "menu ID|dismiss", 1, 1, "picks an item of the open popup menu, or taps beside it"},
