@@ -314,11 +314,8 @@ void Sip(ControlCall& c) {
 void Open(ControlCall& c) {
   std::string cmdline;
   for (std::size_t i = 1; i < c.args.size(); ++i) cmdline += (i > 1 ? " " : "") + c.args[i];
-  Shell::Launch launch;
   std::string error;
-  if (!c.device.shell().ResolveOpen(ToUtf16(c.args[0]), ToUtf16(cmdline), launch, error))
-    return c.Fail(error);
-  int pid = c.device.Start(launch, error);
+  int pid = c.device.Open(ToUtf16(c.args[0]), ToUtf16(cmdline), "ctl", error);
   if (pid == 0) return c.Fail(error);
   c.Output(std::to_string(pid) + "\n");
   c.Done(0);

@@ -125,7 +125,7 @@ void Device::StartStartupPrograms() {
     std::string spawnError;
     if (Start(l, spawnError) == 0) problems.push_back(spawnError);
   }
-  for (const std::string& p : problems) std::cerr << "tavro-device: startup: " << p << "\n";
+  for (const std::string& p : problems) console_.Say("startup: " + p);
 }
 
 // How to reach the device that now listens, with the ctl of this build.
@@ -134,7 +134,7 @@ void Device::PrintHowToDrive() const {
   if (options_.socketPath != DefaultSocketPath()) ctl += " --socket '" + options_.socketPath + "'";
   std::cout << "Drive it from another terminal with\n"
             << "  " << ctl << " COMMAND\n"
-            << "where COMMAND is for example state (the screen as JSON), open '\\windows\\calc.exe',\n"
+            << "where COMMAND is for example show (the screen as text), open '\\windows\\calc.exe',\n"
             << "or --help (every command).\n"
             << "Stop it with Ctrl-C." << std::endl;
 }
@@ -304,26 +304,35 @@ void Device::OnConnectionClosed(Connection& c, const std::string& why) {
   connections_.erase(c.id());
   ResumeAccepting();  // a descriptor has freed
   if (controlClients_.erase(c.id())) {
-    if (!why.empty()) std::cerr << "tavro-device: dropped a control client: " << why << "\n";
+    if (!why.empty()) console_.Dropped("a control client", why);
     return control_.Forget(c);
   }
   auto program = programOf_.find(c.id());
   if (program == programOf_.end()) {
-    if (!why.empty()) std::cerr << "tavro-device: dropped a connection: " << why << "\n";
+    if (!why.empty()) console_.Dropped("", why);
     return;
   }
   int pid = program->second;
   programOf_.erase(program);
-  if (!why.empty()) {
-    const Process* p = processes_.Find(pid);
-    std::cerr << "tavro-device: dropped program " << pid << " (" << (p ? p->program : "") << "): " << why << "\n";
-  }
+  if (!why.empty()) console_.Dropped("program " + processes_.Name(pid), why);
   // Nothing reaches it any more; its windows go, and whoever waits on it is
   // released with 0.
   router_.Close(pid);
   for (uint32_t hwnd : windows_.OwnedBy(pid)) windows_.Destroy(hwnd);
   router_.Release(pid);
   processes_.Disconnected(pid);
+}
+
+int Device::Open(std::u16string_view devicePath, std::u16string_view cmdline, std::string_view asker,
+                 std::string& error, uint32_t* code) {
+  Shell::Launch launch;
+  int pid = 0;
+  if (shell_.ResolveOpen(devicePath, cmdline, launch, error, code)) {
+    pid = Start(launch, error);
+    if (pid == 0 && code != nullptr) *code = ERROR_FILE_NOT_FOUND;
+  }
+  if (pid == 0) console_.CannotOpen(asker, devicePath, error);
+  return pid;
 }
 
 int Device::Start(const Shell::Launch& launch, std::string& error) {

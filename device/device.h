@@ -16,6 +16,7 @@
 //   input_panel.*      the soft input panel
 //   shell.*            the file system, programs, associations, the startup folder
 //   journal.*          the record of every call and delivery
+//   console.*          a line on stderr for each start, end, failed open, drop
 //   deferred_steps.h   steps that wait for a condition (a double tap's second half)
 //   control.*          the control interface: `tavro-device ctl` commands and waits
 //
@@ -48,6 +49,7 @@
 #include <nlohmann/json.hpp>
 
 #include "connection.h"
+#include "console.h"
 #include "control.h"
 #include "deferred_steps.h"
 #include "file_picker.h"
@@ -93,8 +95,15 @@ class Device {
   InputPanel& inputPanel() { return inputPanel_; }
   Shell& shell() { return shell_; }
   Journal& journal() { return journal_; }
+  const Console& console() const { return console_; }
 
   // Verbs that span parts.
+  // Opens a device path as a tap on it would: a program starts with `cmdline`, a
+  // document starts the program associated with it. The new pid, or 0 with
+  // `error` and the platform's error `code`; the console says what failed and
+  // for whom (`asker`: "PID PROGRAM", or "ctl").
+  int Open(std::u16string_view devicePath, std::u16string_view cmdline, std::string_view asker,
+           std::string& error, uint32_t* code = nullptr);
   // Starts what opening a device path resolved to; the new pid, or 0 with `error`.
   // The built-in help viewer is no process: its value is its window's number.
   int Start(const Shell::Launch& launch, std::string& error);
@@ -138,9 +147,10 @@ class Device {
   // One thread: Asio may leave out its locking and keep posted work to itself.
   boost::asio::io_context io_{1};
   Journal journal_;
+  Console console_{options_.quiet};
   WindowRegistry windows_;
   Router router_{windows_, journal_};
-  ProcessTable processes_{journal_};
+  ProcessTable processes_{journal_, console_};
   DeferredSteps steps_;
   PopupMenus menus_;
   Taskbar taskbar_;

@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tavro-device [--socket PATH] [--root PATH] [--screen WxH] [--no-autostart]\n"
-    "                    [--web PORT | --no-web] [--no-sip]\n"
+    "                    [--web PORT | --no-web] [--no-sip] [--quiet]\n"
     "       tavro-device ctl [--socket PATH] COMMAND ...   (tavro-device ctl --help)\n"
     "\n"
     "Runs a simulated handheld until stopped with Ctrl-C or SIGTERM.\n"
@@ -22,7 +22,10 @@ constexpr const char* kUsage =
     "  --web PORT      the web screen's port on 127.0.0.1 (default 8240); this build\n"
     "                  has no web screen yet, so both are taken and change nothing\n"
     "  --no-web        no web screen\n"
-    "  --no-sip        a device without an input panel\n";
+    "  --no-sip        a device without an input panel\n"
+    "  --quiet         no line on stderr for each program that starts or ends, each\n"
+    "                  file the shell cannot open and each client dropped (the journal\n"
+    "                  records them all the same)\n";
 
 bool ParseInt(std::string_view s, int& v) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -76,6 +79,8 @@ bool ParseDeviceOptions(int argc, char** argv, DeviceOptions& o, std::string& me
       o.web = true;
     } else if (a == "--no-sip") {
       o.sip = false;
+    } else if (a == "--quiet") {
+      o.quiet = true;
     } else {
       message = "tavro-device: unknown argument \"" + std::string(a) + "\"\n" + kUsage;
       return false;

@@ -13,6 +13,7 @@ struct DeviceOptions {
   bool web = true;
   int webPort = 8240;
   bool sip = true;
+  bool quiet = false;  // no console lines on stderr
 };
 
 // Parses the device's arguments (argv[1..]); on an error or --help, fills

@@ -51,6 +51,7 @@ int ProcessTable::Spawn(const std::string& hostPath, const std::string& devicePa
   entry.args = {{"program", JournalValue::Text(devicePath)}, {"cmdline", JournalValue::Text(cmdline)}};
   entry.result = JournalValue::Int(pid);
   journal_.Add(std::move(entry));
+  console_.Started(pid, devicePath, cmdline);
   return pid;
 }
 
@@ -81,6 +82,7 @@ void ProcessTable::Exited(int pid, int status) {
   if (it == processes_.end()) return;
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   journal_.Record(pid, "exit", {{"program", JournalValue::Text(it->second.program)}}, JournalValue::Int(code));
+  console_.Ended(pid, it->second.program, status);
   exits_.push_back({pid, code});
   if (exits_.size() > kExitsKept) exits_.pop_front();
   it->second.running = false;
@@ -95,19 +97,31 @@ void ProcessTable::EndAll() {
     for (auto& [pid, p] : processes_) {
       if (!p.spawned || !p.running) continue;
       int status;
-      if (::waitpid(pid, &status, WNOHANG) == pid) p.running = false;
-      else left = true;
+      if (::waitpid(pid, &status, WNOHANG) == pid) {
+        p.running = false;
+        console_.Ended(pid, p.program, status);
+      } else {
+        left = true;
+      }
     }
     if (!left) return;
     ::usleep(10000);
   }
-  for (auto& [pid, p] : processes_)
-    if (p.spawned && p.running && ::kill(pid, SIGKILL) == 0) ::waitpid(pid, nullptr, 0);
+  for (auto& [pid, p] : processes_) {
+    int status;
+    if (p.spawned && p.running && ::kill(pid, SIGKILL) == 0 && ::waitpid(pid, &status, 0) == pid)
+      console_.Ended(pid, p.program, status);
+  }
 }
 
 const Process* ProcessTable::Find(int pid) const {
   auto it = processes_.find(pid);
   return it == processes_.end() ? nullptr : &it->second;
+}
+
+std::string ProcessTable::Name(int pid) const {
+  const Process* p = Find(pid);
+  return p != nullptr ? std::to_string(pid) + " " + p->program : std::to_string(pid);
 }
 
 bool ProcessTable::AnyStarting() const {

@@ -4,7 +4,8 @@
 //
 // Owns: the processes and the recent exit codes.
 // Changed by: Spawn (journals "start"), Connected, Disconnected, Exited (journals
-// "exit"), EndAll.
+// "exit"), EndAll. A start and an end of a program it started are also told to the
+// console.
 #ifndef TAVRO_DEVICE_PROCESSES_H
 #define TAVRO_DEVICE_PROCESSES_H
 
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "console.h"
 #include "journal.h"
 
 struct Process {
@@ -32,7 +34,7 @@ class ProcessTable {
   // How many exit codes are kept, the newest.
   static constexpr std::size_t kExitsKept = 1024;
 
-  explicit ProcessTable(Journal& journal) : journal_(journal) {}
+  ProcessTable(Journal& journal, const Console& console) : journal_(journal), console_(console) {}
 
   // Starts a host program as a device process with `environment` ("NAME=value"
   // entries set anew); returns its pid, or 0 with `error`.
@@ -48,6 +50,8 @@ class ProcessTable {
   void EndAll();
 
   const Process* Find(int pid) const;
+  // A process as a person reads it: "PID PROGRAM", or the pid alone when it is unknown.
+  std::string Name(int pid) const;
   // Programs started and not yet connected (or gone from the device's sight).
   bool AnyStarting() const;
   // The exit code of a program the device started and has seen end lately.
@@ -58,6 +62,7 @@ class ProcessTable {
 
  private:
   Journal& journal_;
+  const Console& console_;
   std::map<int, Process> processes_;
   std::deque<std::pair<int, int>> exits_;  // pid and exit code, newest last
 };

@@ -320,14 +320,9 @@ void OnShellExecute(Call& c, const proto::ShellExecute& m, const std::u16string&
   std::size_t nul = tail.find(u'\0');
   std::u16string file = tail.substr(0, nul);
   std::u16string parameters = nul == std::u16string::npos ? u"" : tail.substr(nul + 1);
-  Shell::Launch launch;
   std::string error;
   uint32_t code = 0;
-  int pid = 0;
-  if (c.device.shell().ResolveOpen(file, parameters, launch, error, &code)) {
-    pid = c.device.Start(launch, error);
-    if (pid == 0) code = ERROR_FILE_NOT_FOUND;
-  }
+  int pid = c.device.Open(file, parameters, c.device.processes().Name(c.pid), error, &code);
   c.Record("ShellExecuteEx",
            {{"file", JV::Text(file)}, {"parameters", JV::Text(parameters)}, {"show", JV::Int(m.show)}},
            JV::Int(pid));

@@ -218,6 +218,19 @@ TEST_F(TrayMenu, ShowStartsTheAppletThroughTheShell) {
   }
 }
 
+// Show of an applet that is not on the device starts nothing; the console says
+// which program asked to open what, and why it could not be.
+TEST_F(TrayMenu, ShowOfAMissingAppletSaysWhyOnTheConsole) {
+  ConfigRecord r = CalcConfig();
+  CopyConfigText(r.AppletPath, u"\\windows\\nothing.exe");
+  Start(r);
+  Tap();
+  Pick(102);
+  std::string line = "tavro-device: " + std::to_string(pid) +
+                     " \\windows\\tavro.exe could not open \\windows\\nothing.exe: no such file on the device";
+  EXPECT_NE(device.Log().find(line), std::string::npos) << device.Log();
+}
+
 TEST_F(TrayMenu, AnEmptyTitleNamesNoWindow) {
   ConfigRecord r = CalcConfig();
   CopyConfigText(r.Title, u"");
