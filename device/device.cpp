@@ -48,6 +48,24 @@ bool OutOfDescriptors(const boost::system::error_code& ec) {
   return ec.category() == boost::asio::error::get_system_category() && (ec.value() == EMFILE || ec.value() == ENFILE);
 }
 
+// The folder a path is made in; "." for a bare name. A trailing slash names the
+// same path as none.
+fs::path FolderOf(const std::string& path) {
+  fs::path p = fs::path(path).lexically_normal();
+  if (!p.has_filename()) p = p.parent_path();
+  return p.has_parent_path() ? p.parent_path() : fs::path(".");
+}
+
+// Why `path` cannot be made in its folder, or "" when the folder is there.
+std::string MissingFolder(const std::string& path) {
+  fs::path folder = FolderOf(path);
+  std::error_code ec;
+  fs::file_status st = fs::status(folder, ec);
+  if (!fs::exists(st)) return "its folder " + folder.string() + " does not exist; make it first, or check the path";
+  if (!fs::is_directory(st)) return folder.string() + " is not a folder";
+  return "";
+}
+
 // Whether a live device answers on the socket.
 bool SocketAnswers(const std::string& path) {
   int fd = ConnectToSocket(path);
@@ -94,9 +112,11 @@ bool Device::Boot() {
     (void)OutOfDescriptors(boost::system::error_code(EMFILE, *kind));
   std::string error;
   std::error_code ec;
-  // The socket first: a device refused because another one runs on it must leave
-  // that one's root alone.
-  if (!OpenSocket(error) || !shell_.Prepare(ProgramDir(), error)) {
+  // The socket first, then the root's lock: a device refused because another one
+  // runs on the same socket or root must leave that one's root alone, links and all.
+  if (!FoldersThere(error) || !OpenSocket(error) ||
+      !rootLock_.Take(options_.rootPath, options_.socketPath, options_.rootPath == DefaultRootPath(), error) ||
+      !shell_.Prepare(ProgramDir(), error)) {
     std::cerr << "tavro-device: " << error << "\n";
     if (acceptor_) fs::remove(options_.socketPath, ec);
     return false;
@@ -116,7 +136,24 @@ int Device::Run() {
   io_.run();
   processes_.EndAll();
   fs::remove(options_.socketPath, ec);
+  rootLock_.Release();
   return 0;
+}
+
+bool Device::FoldersThere(std::string& error) const {
+  if (options_.socketPath != DefaultSocketPath()) {
+    if (std::string why = MissingFolder(options_.socketPath); !why.empty()) {
+      error = "cannot open the socket " + options_.socketPath + ": " + why;
+      return false;
+    }
+  }
+  if (options_.rootPath != DefaultRootPath()) {
+    if (std::string why = MissingFolder(options_.rootPath); !why.empty()) {
+      error = "cannot use " + options_.rootPath + " as the device root: " + why;
+      return false;
+    }
+  }
+  return true;
 }
 
 void Device::StartStartupPrograms() {

@@ -17,6 +17,7 @@
 //   shell.*            the file system, programs, associations, the startup folder
 //   journal.*          the record of every call and delivery
 //   console.*          a line on stderr for each start, end, failed open, drop
+//   root_lock.*        the lock that keeps a root to one device
 //   deferred_steps.h   steps that wait for a condition (a double tap's second half)
 //   control.*          the control interface: `tavro-device ctl` commands and waits
 //
@@ -60,6 +61,7 @@
 #include "options.h"
 #include "popup_menu.h"
 #include "processes.h"
+#include "root_lock.h"
 #include "router.h"
 #include "shell.h"
 #include "taskbar.h"
@@ -128,6 +130,9 @@ class Device {
   void Watch(std::function<void()> watcher) { watchers_.push_back(std::move(watcher)); }
 
  private:
+  // A --socket or --root given is refused when the folder it would be made in is
+  // not there (a typo must not make a tree of folders); the defaults are made.
+  bool FoldersThere(std::string& error) const;
   // Listens on the socket of the options, replacing a stale one; false with the
   // reason when it is in use by a live device or cannot be made.
   bool OpenSocket(std::string& error);
@@ -160,6 +165,7 @@ class Device {
   FilePickers pickers_;
   HelpViewers viewers_;
   ControlInterface control_{*this};
+  RootLock rootLock_;
 
   std::optional<boost::asio::local::stream_protocol::acceptor> acceptor_;
   boost::asio::steady_timer acceptRetry_;

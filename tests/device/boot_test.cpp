@@ -74,6 +74,47 @@ TEST(Boot, ASocketInUseByALiveDeviceIsRefused) {
   device.Must({"state"});  // the first one goes on
 }
 
+// One device per root: a second one on another socket is refused, names the
+// first one's socket, and leaves the root's links as they are.
+TEST(Boot, ASecondDeviceOnTheSameRootIsRefusedAndLeavesItsLinks) {
+  TempDir dir;
+  std::string root = dir.path + "/root";
+  TestDevice first({"--no-autostart", "--root", root});
+  std::string link = root + "/panelshow.app";
+  fs::remove(link);
+  fs::create_symlink("/bin/true", link);  // what a boot of another build would renew
+  CommandResult r = RunDevice({"--socket", dir.path + "/second.sock", "--root", root});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the root " + root + " is in use by the device on " + first.socket()), std::string::npos)
+      << r.err;
+  EXPECT_EQ(fs::read_symlink(link), "/bin/true");
+  EXPECT_FALSE(fs::exists(dir.path + "/second.sock"));
+  first.Must({"state"});  // the first one goes on
+}
+
+// A --socket or --root in a folder that is not there is a typo more likely than a
+// wish: refused, and no folder is made.
+TEST(Boot, ASocketOrRootInAFolderThatIsNotThereIsRefused) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {"socket", {"--socket", dir.path + "/typo/s.sock", "--root", dir.path + "/root"},
+       "cannot open the socket " + dir.path + "/typo/s.sock: its folder " + dir.path + "/typo does not exist"},
+      {"root", {"--socket", dir.path + "/s.sock", "--root", dir.path + "/typo/root"},
+       "cannot use " + dir.path + "/typo/root as the device root: its folder " + dir.path + "/typo does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandResult r = RunDevice(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(dir.path));
+  }
+}
+
 TEST(Boot, AStaleSocketIsReplaced) {
   TempDir dir;
   std::string path = dir.path + "/stale.sock";
