@@ -14,6 +14,7 @@
 #include "host_file_ops.h"
 #include "path_beneath.h"
 #include "platform_defs.h"
+#include "program_links.h"
 #include "utf16.h"
 
 // The image: files kept in the source tree, and files the build writes.
@@ -23,20 +24,6 @@ extern const EmbeddedFile tavro_device_generated_image[];
 namespace fs = std::filesystem;
 
 namespace {
-
-// The links to this build's programs that every boot renews:
-// device path below the root, program in the build's program folder.
-struct ProgramLink {
-  const char* devicePath;
-  const char* program;
-};
-constexpr ProgramLink kProgramLinks[] = {
-    {"windows/tavro.exe", "tavro"},
-    {"windows/tavro-setup.exe", "tavro-setup"},
-    {"windows/calc.exe", "calc"},
-    {"panelshow.app", "panelshow"},
-    {"panelhide.app", "panelhide"},
-};
 
 constexpr const char16_t* kAssociations = u"\\windows\\associations.txt";
 constexpr const char16_t* kStartupFolder = u"\\windows\\startup";
