@@ -1,9 +1,12 @@
 // The entry point of every program: connect to the device, hand WinMain the
-// command line (the arguments joined by single blanks), exit with its result.
+// command line (the arguments joined by single blanks), exit with its result. A
+// person who runs a program from a host shell with --help gets what it is and how
+// to start it on the device instead, and nothing starts.
 #include <cstdio>
 #include <string>
 
 #include "device_link.h"
+#include "host_help.h"
 #include "platform.h"
 #include "utf16.h"
 
@@ -21,6 +24,10 @@ std::string ProgramName(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (HostAsksForHelp(argc, argv)) {
+    PrintHostHelp(argv[0]);
+    return 0;
+  }
   std::string line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) line += ' ';

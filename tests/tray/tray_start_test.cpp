@@ -106,4 +106,19 @@ TEST(TrayStart, ACommandLineTooLongForThePathEndsAtOnceAndCreatesNothing) {
   EXPECT_TRUE(device.State()["icons"].empty());
 }
 
+// Run by hand from a host shell, --help says what the tool is and how to start it
+// on the device, and starts nothing; started on the device, "--help" is a
+// command line like any other.
+TEST(TrayStart, HelpFromTheHostStartsNothingButOnTheDeviceIsItsCommandLine) {
+  TestDevice device;
+  uint64_t since = device.LastSeq();
+  CommandResult r = device.Run("tavro", {"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("tavro-device ctl open '\\windows\\tavro.exe' [CONFIGFILE]\n"), std::string::npos) << r.out;
+  EXPECT_TRUE(JournalFollows(device.Journal(since), {}, {.call = "connect"}));
+  EXPECT_TRUE(device.State()["icons"].empty());
+  device.Open("\\windows\\tavro.exe", "--help");
+  device.WaitWindow("--help");
+}
+
 }  // namespace
