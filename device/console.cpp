@@ -5,6 +5,7 @@
 
 #include <iostream>
 
+#include "terminal_text.h"
 #include "utf16.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::string HowItEnded(int status) {
 void Console::Say(std::string_view line) const {
   if (quiet_) return;
   // One write a line, so that lines never mix with what programs print.
-  std::string text = "tavro-device: " + std::string(line) + "\n";
+  std::string text = "tavro-device: " + TerminalText(line) + "\n";
   std::cerr.write(text.data(), static_cast<std::streamsize>(text.size()));
   std::cerr.flush();
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform_defs.h"
+#include "terminal_text.h"
 
 namespace {
 
@@ -18,25 +19,8 @@ std::string Hex(int64_t n) {
   return buffer;
 }
 
-// A text between quotes as it is, but for control characters, which would break
-// the line or the terminal: \r, \n, \t, or \xNN.
-std::string QuotedText(std::string_view text) {
-  std::string out = "\"";
-  for (char ch : text) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else if (c < 0x20 || c == 0x7F) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
-      out += buffer;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
+// A text between quotes, as a terminal can show it.
+std::string QuotedText(std::string_view text) { return "\"" + TerminalText(text) + "\""; }
 std::string Quoted(const json& text) { return QuotedText(text.get<std::string>()); }
 
 // A rectangle of the state, [x, y, w, h], labelled.
@@ -55,7 +39,7 @@ std::string Message(int64_t message) {
 std::string Program(const json& state, const json& pid) {
   if (pid == 0) return "the device";
   for (const json& p : state["processes"])
-    if (p["pid"] == pid) return Number(pid) + " " + p["program"].get<std::string>();
+    if (p["pid"] == pid) return Number(pid) + " " + TerminalText(p["program"].get<std::string>());
   return Number(pid);
 }
 
@@ -164,7 +148,7 @@ void AddProcesses(std::string& out, const json& state) {
   if (state["processes"].empty()) return void(out += "processes: none\n");
   out += "processes:\n";
   for (const json& p : state["processes"]) {
-    out += "  " + Number(p["pid"]) + " " + p["program"].get<std::string>();
+    out += "  " + Number(p["pid"]) + " " + TerminalText(p["program"].get<std::string>());
     if (!p["cmdline"].get<std::string>().empty()) out += " " + Quoted(p["cmdline"]);
     if (!p["connected"].get<bool>()) out += "  (not connected)";
     out += "\n";

@@ -58,20 +58,23 @@ TEST(ControlInterface, AWindowNamedByItsTextIsTheTopmostWithIt) {
   EXPECT_NE(r.err.find("no top-level window has the text \"Nobody here\""), std::string::npos) << r.err;
 }
 
-// `show` puts a dialog's controls under it, each with what a person sees of it.
+// `show` puts a dialog's controls under it, each with what a person sees of it,
+// and writes out the control characters of texts, which a program chooses.
 TEST(ControlInterface, ShowListsTheControlsUnderTheirDialog) {
   TestDevice device;
-  device.StartProbe("window Form");
-  device.Must({"type", "text:Form", "100", "typed\there"});
-  device.Must({"button", "text:Form", "101"});
+  const std::string form = "Form\x1b[2J";  // would clear the terminal
+  device.StartProbe("window " + form);
+  device.Must({"type", "text:" + form, "100", "typed\there"});
+  device.Must({"button", "text:" + form, "101"});
   device.WaitIdle();
   std::string shown = device.Must({"show"});
-  std::size_t form = shown.find(" dialog \"Form\"  program ");
-  ASSERT_NE(form, std::string::npos) << shown;
+  EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
+  std::size_t dialog = shown.find(" dialog \"Form\\x1B[2J\"  program ");
+  ASSERT_NE(dialog, std::string::npos) << shown;
   for (const char* line : {"\n      id 100 edit \"typed\\there\"  at ", "\n      id 101 checkbox \"Check\"  checked  at ",
                            "\n      id 102 listbox \"\"  rows none, none selected  at ",
                            "\n      id 103 button \"Push\"  at "})
-    EXPECT_NE(shown.find(line, form), std::string::npos) << line << "\nin\n" << shown;
+    EXPECT_NE(shown.find(line, dialog), std::string::npos) << line << "\nin\n" << shown;
 }
 
 // Messages above 16 bits are the device's own (the end of a box or menu): nobody
