@@ -82,7 +82,10 @@ bool ParseNumber(const std::string& s, int64_t& value) {
   uint64_t u = 0;
   auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), u, base);
   if (ec != std::errc() || end != v.data() + v.size() || v.empty()) return false;
-  value = negative ? -static_cast<int64_t>(u) : static_cast<int64_t>(u);
+  // Within 64 bits with a sign: -2^63 is the lowest, 2^63 - 1 the highest.
+  constexpr uint64_t kLowest = uint64_t{1} << 63;
+  if (negative ? u > kLowest : u >= kLowest) return false;
+  value = !negative ? static_cast<int64_t>(u) : u == kLowest ? INT64_MIN : -static_cast<int64_t>(u);
   return true;
 }
 
@@ -173,15 +176,18 @@ void Key(ControlCall& c) {
   c.Done(0);
 }
 
-bool NumberArg(const ControlCall& c, const std::string& arg, int64_t& n, const char* what) {
-  if (ParseNumber(arg, n)) return true;
-  c.Refuse("\"" + arg + "\" is not " + what + " (decimal or 0x hex)");
+// A number argument within [lowest, highest]; refuses the call otherwise.
+bool NumberArg(const ControlCall& c, const std::string& arg, int64_t& n, const char* what,
+               int64_t lowest = INT32_MIN, int64_t highest = INT32_MAX) {
+  if (ParseNumber(arg, n) && n >= lowest && n <= highest) return true;
+  c.Refuse("\"" + arg + "\" is not " + what + " (decimal or 0x hex, " + std::to_string(lowest) + " to " +
+           std::to_string(highest) + ")");
   return false;
 }
 
 void TapCommand(ControlCall& c, bool doubleTap) {
   int64_t uid;
-  if (!NumberArg(c, c.args[1], uid, "an icon's uID")) return;
+  if (!NumberArg(c, c.args[1], uid, "an icon's uID", 0, UINT32_MAX)) return;
   uint32_t hwnd = WindowNumberArg(c, c.args[0]);
   if (hwnd == 0) return;
   if (c.device.router().QueueFull(hwnd)) return c.Fail(QueueFullMessage(c.args[0]));
@@ -196,7 +202,7 @@ void Menu(ControlCall& c) {
   PopupMenus& menus = c.device.menus();
   bool dismiss = c.args[0] == "dismiss";
   int64_t id = 0;
-  if (!dismiss && !NumberArg(c, c.args[0], id, "a menu item's ID")) return;
+  if (!dismiss && !NumberArg(c, c.args[0], id, "a menu item's ID", 0, UINT32_MAX)) return;
   if (!menus.Current()) return c.Fail("no popup menu is open");
   if (dismiss) {
     menus.End(0);
@@ -312,6 +318,7 @@ void Sip(ControlCall& c) {
 }
 
 void Open(ControlCall& c) {
+  if (c.args[0].empty()) return c.Refuse("open needs a device path, such as '\\windows\\calc.exe'");
   std::string cmdline;
   for (std::size_t i = 1; i < c.args.size(); ++i) cmdline += (i > 1 ? " " : "") + c.args[i];
   std::string error;
@@ -424,7 +431,10 @@ void WaitCommand(ControlCall& c) {
   if (words[0] == "--timeout") {
     std::size_t used = 0;
     try {
-      seconds = words.size() > 1 ? std::stod(words[1], &used) : -1;
+      // Seconds in decimal only: stod would take hex and exponents too.
+      bool decimal = words.size() > 1 && !words[1].empty() &&
+                     words[1].find_first_not_of("0123456789.") == std::string::npos;
+      seconds = decimal ? std::stod(words[1], &used) : -1;
     } catch (...) {
       seconds = -1;
     }
@@ -453,7 +463,8 @@ void WaitCommand(ControlCall& c) {
       };
   } else if (what == "exit" && words.size() == 2) {
     int64_t pid = 0;
-    if (!ParseNumber(words[1], pid)) return c.Refuse("wait exit takes a process id");
+    if (!ParseNumber(words[1], pid) || pid <= 0 || pid > INT32_MAX)
+      return c.Refuse("wait exit takes a process id (1 to " + std::to_string(INT32_MAX) + ")");
     if (std::string why = NoExitToWaitFor(d.processes(), pid); !why.empty()) return c.Fail(why);
     ready = [&d, pid] { return d.processes().ExitCode(static_cast<int>(pid)).has_value(); };
     finish = [c, &d, pid] {

@@ -31,6 +31,18 @@ TEST(ControlInterface, CommandsItCannotTakeAreRefusedWithAMessage) {
       // At once, not after the wait's timeout: no exit code will ever come.
       {"the exit of a process the device never had", {"wait", "exit", "999999"}, 1,
        "never started a process 999999"},
+      // Numbers are decimal or 0x hex within their type, or refused: none wraps.
+      {"the lowest 64-bit number as a window", {"close", "-9223372036854775808"}, 2, "is not a window"},
+      {"a window above 32 bits", {"close", "0x100010010"}, 2, "is not a window"},
+      {"a number past 64 bits", {"send", "1", "0x10", "0", "18446744073709551616"}, 2, "is not a number"},
+      {"a pid past 32 bits", {"wait", "exit", "4294967297"}, 2, "takes a process id"},
+      {"the lowest 64-bit number as a pid", {"wait", "exit", "-9223372036854775808"}, 2, "takes a process id"},
+      {"a timeout in hex", {"wait", "--timeout", "0x10", "window", "X"}, 2, "from 0 to"},
+      {"a journal from past the end of 64 bits", {"journal", "--since", "18446744073709551616"}, 2,
+       "usage: tavro-device ctl journal"},
+      {"an icon above 32 bits", {"tap", "1", "0x100000000"}, 2, "is not an icon's uID"},
+      {"a control ID past 32 bits", {"button", "1", "4294967296"}, 1, "there is no window 1"},
+      {"no device path to open", {"open", ""}, 2, "open needs a device path"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -38,7 +50,10 @@ TEST(ControlInterface, CommandsItCannotTakeAreRefusedWithAMessage) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     device.Must({"state"});
+    EXPECT_EQ(device.Log().find("runtime error"), std::string::npos);
   }
+  // The highest entry number there is names no entry after it.
+  EXPECT_EQ(device.Must({"journal", "--since", "18446744073709551615"}), "");
 }
 
 // A window named as text:TEXT is the topmost top-level window with that text, the
