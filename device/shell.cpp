@@ -200,8 +200,10 @@ bool Shell::List(std::u16string_view folder, std::vector<Entry>& entries) const 
   std::error_code ec;
   if (!fs::is_directory(host, ec)) return false;
   for (const auto& item : fs::directory_iterator(host, ec)) {
+    std::string name = item.path().filename().string();
+    if (name.starts_with('.')) continue;  // the host's own, such as the device's lock on its root
     std::error_code ignored;
-    entries.push_back({ToUtf16(item.path().filename().string()), item.is_directory(ignored)});
+    entries.push_back({ToUtf16(name), item.is_directory(ignored)});
   }
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     return a.folder != b.folder ? a.folder : a.name < b.name;
