@@ -422,6 +422,13 @@ std::string NoExitToWaitFor(const ProcessTable& processes, int64_t pid) {
          std::to_string(ProcessTable::kExitsKept) + " exits, whose codes are all it keeps";
 }
 
+void Programs(ControlCall& c) {
+  std::string out;
+  for (const std::string& path : c.device.shell().Programs()) out += path + "\n";
+  c.Output(out);
+  c.Done(0);
+}
+
 // The longest a wait may be given: a year, far inside what the timer can hold.
 constexpr double kLongestWait = 365.0 * 24 * 3600;
 
@@ -506,7 +513,8 @@ constexpr ControlEntry kHandlers[] = {
     {"state", State},   {"show", Show},   {"tap", Tap},     {"dbltap", DoubleTap}, {"menu", Menu},
     {"button", Button}, {"type", Type},   {"select", Select},    {"pick", Pick},        {"sip", Sip},
     {"close", Close},   {"key", Key},     {"open", Open},        {"send", Send},
-    {"post", Post},     {"journal", JournalCommand},             {"wait", WaitCommand},
+    {"post", Post},     {"journal", JournalCommand},             {"programs", Programs},
+    {"wait", WaitCommand},
 };
 
 constexpr bool HandlersFollowTheCommands() {

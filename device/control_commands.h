@@ -38,6 +38,8 @@ inline constexpr ControlCommand kControlCommands[] = {
      "send a message to a window, as another program would, and print the result"},
     {"post", "post HWND MSG WPARAM LPARAM", 4, 4, "post a message to a window"},
     {"journal", "journal [--since N]", 0, 2, "the journal, one JSON object a line"},
+    {"programs", "programs", 0, 0,
+     "the programs the Start button lists (\\windows\\*.exe, then \\*.app), one device path a line"},
     {"wait", "wait [--timeout S] idle|menu|window TEXT|gone TEXT|exit PID", 1, 4,
      "wait until nothing is in flight and every program waits for input (idle), a "
      "popup menu is open (menu), a top-level window with exactly that text exists "

@@ -248,6 +248,30 @@ std::vector<Shell::Launch> Shell::StartupPrograms(std::vector<std::string>& prob
   return launches;
 }
 
+std::vector<std::string> Shell::Programs() const {
+  // Each folder of Start, below the root ("" the root itself), and the extension
+  // its programs have.
+  struct StartFolder {
+    const char* folder;
+    const char* extension;
+  };
+  static constexpr StartFolder kStartFolders[] = {{"windows", ".exe"}, {"", ".app"}};
+  std::vector<std::string> programs;
+  for (const StartFolder& start : kStartFolders) {
+    std::string folder = start.folder;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(root_) / folder, ec)) {
+      std::string extension = Lower(entry.path().extension().string());
+      if (extension == start.extension && IsProgram(entry.path().string()))
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+    for (const std::string& name : names) programs.push_back("\\" + (folder.empty() ? "" : folder + "\\") + name);
+  }
+  return programs;
+}
+
 int Shell::OpenFile(std::u16string_view devicePath, uint32_t access, uint32_t disposition,
                     uint32_t& error) const {
   std::string relative;

@@ -53,6 +53,10 @@ class Shell {
 
   // The shortcuts of \windows\startup, in name order.
   std::vector<Launch> StartupPrograms(std::vector<std::string>& problems) const;
+  // What a person can start from the taskbar's Start button: the programs
+  // \windows\*.exe, then the links \*.app of the root, each in name order
+  // whatever the case.
+  std::vector<std::string> Programs() const;
 
   // CreateFileW: an open descriptor, or -1; `error` is the platform's code (on
   // success ERROR_ALREADY_EXISTS for a file that was there, as CreateFileW sets it).

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,23 @@ TEST(DeviceShell, OpenStartsAProgramAndExplainsWhatItCannotOpen) {
     EXPECT_EQ(r.status, 1) << c.path;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
+}
+
+// Start lists the programs of \windows and the links of the root, in name order
+// whatever the case:
+// only executable files of those extensions, not a document named like a program,
+// a folder, or a program elsewhere.
+TEST(DeviceShell, StartListsTheProgramsOfWindowsAndTheLinksOfTheRoot) {
+  TestDevice device;
+  namespace fs = std::filesystem;
+  fs::create_directories(device.HostPath("\\windows\\folder.exe"));
+  fs::create_directories(device.HostPath("\\bin"));
+  for (const char* path : {"\\windows\\readme.exe", "\\windows\\Zed.EXE", "\\bin\\elsewhere.exe", "\\a.app.txt"})
+    std::ofstream(device.HostPath(path)) << "#!/bin/sh\n";
+  for (const char* path : {"\\windows\\Zed.EXE", "\\bin\\elsewhere.exe", "\\a.app.txt"})
+    fs::permissions(device.HostPath(path), fs::perms::owner_all);
+  EXPECT_EQ(device.Must({"programs"}),
+            "\\windows\\calc.exe\n\\windows\\tavro.exe\n\\windows\\Zed.EXE\n\\panelhide.app\n\\panelshow.app\n");
 }
 
 // A started program holds one socket, its own connection: none of the device's,
