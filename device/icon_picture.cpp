@@ -1,6 +1,6 @@
 // Icon image to PNG data URL: read the bitmap layout with every offset checked
 // against the bytes given, work out each pixel's colour and transparency from the
-// colour bitmap and the AND mask, then write an 8-bit RGBA PNG (zlib for the
+// colour bitmap and the AND mask (a 32-bit image's from its alpha), then write an 8-bit RGBA PNG (zlib for the
 // compressed data and the chunk checksums) and base64 it.
 #include "icon_picture.h"
 
@@ -27,20 +27,33 @@ bool ColourAt(const IconLayout& icon, const uint8_t* row, uint32_t x, Rgb* out) 
     if (index >= icon.paletteSize) return false;
     bgr = icon.palette + 4 * index;
   } else {
-    bgr = row + x * (icon.bitCount / 8);  // the fourth byte of 32 bpp is not used
+    bgr = row + x * (icon.bitCount / 8);
   }
   *out = {bgr[2], bgr[1], bgr[0]};
   return true;
 }
 
+// Whether a 32-bit image carries alpha: any pixel's fourth byte is not zero. One
+// whose fourth bytes are all zero was made before alpha and is drawn by its mask.
+bool HasAlpha(const IconLayout& icon) {
+  if (icon.bitCount != 32) return false;
+  for (uint32_t y = 0; y < icon.width; ++y)
+    for (uint32_t x = 0; x < icon.width; ++x)
+      if (icon.colours[y * icon.colourStride + x * 4 + 3] != 0) return true;
+  return false;
+}
+
 bool MaskAt(const uint8_t* row, uint32_t x) { return (row[x / 8] >> (7 - x % 8)) & 1; }
 
-// RGBA pixels, top row first. Where the mask is 0 the colour is drawn; where it is 1
-// a black colour leaves the screen as it was (transparent), and any other colour
+// RGBA pixels, top row first, as the platform draws the image. A 32-bit image with
+// alpha is drawn by it: each pixel's fourth byte is its opacity, and the mask is
+// not used. Otherwise where the mask is 0 the colour is drawn; where it is 1 a
+// black colour leaves the screen as it was (transparent), and any other colour
 // inverts the screen's bits there. An inverted spot has no one colour over an
 // unknown background, so the picture shows the colour itself, opaque.
 bool DecodePixels(const IconLayout& icon, std::vector<uint8_t>* rgba) {
   const uint32_t side = icon.width;
+  const bool alpha = HasAlpha(icon);
   rgba->assign(static_cast<std::size_t>(side) * side * 4, 0);
   for (uint32_t y = 0; y < side; ++y) {
     const uint32_t stored = side - 1 - y;  // rows are stored bottom-up
@@ -50,9 +63,10 @@ bool DecodePixels(const IconLayout& icon, std::vector<uint8_t>* rgba) {
       Rgb c;
       if (!ColourAt(icon, colourRow, x, &c)) return false;
       const bool black = c.red == 0 && c.green == 0 && c.blue == 0;
-      if (MaskAt(maskRow, x) && black) continue;
+      if (!alpha && MaskAt(maskRow, x) && black) continue;
       uint8_t* px = rgba->data() + (static_cast<std::size_t>(y) * side + x) * 4;
-      px[0] = c.red, px[1] = c.green, px[2] = c.blue, px[3] = 0xFF;
+      px[0] = c.red, px[1] = c.green, px[2] = c.blue;
+      px[3] = alpha ? colourRow[x * 4 + 3] : 0xFF;
     }
   }
   return true;

@@ -46,7 +46,8 @@ inline bool SetImageMaskBit(const ByteVector& image, int x, int y) {
 }
 
 // A square image `width` wide at `bpp`: `pixels` (top row first) are palette indexes
-// up to 8 bpp and 0xRRGGBB values above; `mask` holds '1' or '0' per pixel.
+// up to 8 bpp and 0xAARRGGBB values above (the alpha byte kept at 32 bpp only);
+// `mask` holds '1' or '0' per pixel.
 inline ByteVector BuildImage(uint32_t width, uint16_t bpp, const std::vector<uint32_t>& palette,
                              const std::vector<uint32_t>& pixels, const std::string& mask) {
   ByteVector out(40, 0);
@@ -66,7 +67,7 @@ inline ByteVector BuildImage(uint32_t width, uint16_t bpp, const std::vector<uin
         const uint32_t v = valueAt(row * width + x);
         if (depth >= 24) {
           for (uint32_t i = 0; i < depth / 8; ++i)
-            bytes[x * depth / 8 + i] = i < 3 ? uint8_t(v >> (8 * i)) : 0x5A;
+            bytes[x * depth / 8 + i] = uint8_t(v >> (8 * i));
         } else {
           bytes[x * depth / 8] |= uint8_t(v << (8 - depth - x * depth % 8));
         }

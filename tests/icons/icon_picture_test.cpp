@@ -46,7 +46,8 @@ TEST(IconPicture, EachIconOfTheSetIsItsMaskInBlack) {
 
 // A 3x3 picture, so rows are padded and pixels sit at odd bit positions, with every
 // pairing of mask bit and colour: drawn black, drawn colour, transparent (mask 1 on
-// black) and inverted (mask 1 on a colour, shown as that colour).
+// black) and inverted (mask 1 on a colour, shown as that colour). A 32-bit image
+// whose alpha is all zero is drawn by its mask, as the older depths are.
 TEST(IconPicture, EveryDepthDecodesColoursAndMask) {
   const std::vector<uint32_t> pattern = {1, 0, 2, 3, 1, 0, 0, 2, 1};
   const std::string mask = "001101010";
@@ -72,6 +73,20 @@ TEST(IconPicture, EveryDepthDecodesColoursAndMask) {
           << bpp << " bpp, pixel " << i;
     }
   }
+}
+
+// A 32-bit image with any alpha is drawn by it, pixel by pixel, and its mask is not
+// used: opaque, half and clear pixels under both mask bits, a clear one on black.
+TEST(IconPicture, A32BitImageWithAlphaIsDrawnByIt) {
+  const std::vector<uint32_t> pixels = {0xFF336699, 0x80FF8000, 0x00000000, 0xFF000000,
+                                        0x8010E0C0, 0x00FFFFFF, 0x01000000, 0xFF336699, 0x40102030};
+  const std::string mask = "110100101";
+  Picture picture;
+  std::string error;
+  ASSERT_TRUE(ReadPictureDataUrl(PictureOf(BuildImage(3, 32, {}, pixels, mask)), &picture, &error)) << error;
+  for (uint32_t i = 0; i < 9; ++i)
+    EXPECT_EQ(PixelOf(picture, i % 3, i / 3), Rgba(pixels[i] & 0xFFFFFF, uint8_t(pixels[i] >> 24)))
+        << "pixel " << i;
 }
 
 TEST(IconPicture, BrokenImagesGiveNothing) {
