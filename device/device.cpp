@@ -112,9 +112,10 @@ bool Device::Boot() {
     (void)OutOfDescriptors(boost::system::error_code(EMFILE, *kind));
   std::string error;
   std::error_code ec;
-  // The socket first, then the root's lock: a device refused because another one
-  // runs on the same socket or root must leave that one's root alone, links and all.
-  if (!FoldersThere(error) || !OpenSocket(error) ||
+  // The socket first, then the web screen's port, then the root's lock: a device
+  // refused because another one runs on the same socket, port or root must leave
+  // that one's root alone, links and all.
+  if (!FoldersThere(error) || !OpenSocket(error) || (options_.web && !web_.Open(options_.webPort, error)) ||
       !rootLock_.Take(options_.rootPath, options_.socketPath, options_.rootPath == DefaultRootPath(), error) ||
       !shell_.Prepare(ProgramDir(), error)) {
     std::cerr << "tavro-device: " << error << "\n";
@@ -130,6 +131,8 @@ int Device::Run() {
   if (!Boot()) return 1;
   WatchSignals();
   std::cout << "tavro-device: socket " << options_.socketPath << ", root " << options_.rootPath << "\n";
+  // The address alone on its line, for a person to open and a script to read.
+  if (options_.web) std::cout << "tavro-device: the screen, in a browser:\n" << web_.Address() << "\n";
   PrintHowToDrive();
   if (options_.autostart) StartStartupPrograms();
   Settle();

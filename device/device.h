@@ -20,12 +20,14 @@
 //   root_lock.*        the lock that keeps a root to one device
 //   deferred_steps.h   steps that wait for a condition (a double tap's second half)
 //   control.*          the control interface: `tavro-device ctl` commands and waits
+//   web/               the web screen: the screen in a browser, whose input is
+//                      the control interface's commands
 //
 // Device composes them: it boots, accepts connections, hands each program's frame
 // to program_calls.cpp (one handler per request of wire/protocol.h) and each
 // control client's to the control interface, reaps children, and after every
 // event settles: runs the deferred steps, then tells whoever watches the screen
-// (the control interface's waits) that something may have changed. So no handler
+// (the control interface's waits, the web screen) that something may have changed. So no handler
 // has to remember to say it changed anything. Windows that go are told to every
 // part that keeps something per window, by the registry itself.
 //
@@ -65,6 +67,7 @@
 #include "router.h"
 #include "shell.h"
 #include "taskbar.h"
+#include "web/web_screen.h"
 #include "window_registry.h"
 
 class Device {
@@ -98,6 +101,7 @@ class Device {
   Shell& shell() { return shell_; }
   Journal& journal() { return journal_; }
   const Console& console() const { return console_; }
+  ControlInterface& control() { return control_; }
 
   // Verbs that span parts.
   // Opens a device path as a tap on it would: a program starts with `cmdline`, a
@@ -179,6 +183,8 @@ class Device {
   uint64_t nextConnection_ = 1;
   std::vector<std::function<void()>> watchers_;
   bool stopping_ = false;
+  // Last: it watches the device from its construction on.
+  WebScreen web_{*this};
 };
 
 #endif

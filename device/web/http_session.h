@@ -1,0 +1,18 @@
+// One HTTP connection to the web screen: serves the page's files to requests that
+// pass the checks (request_checks.h), refuses the others with their status and
+// reason, and hands an admitted WebSocket upgrade to a WebSocket session.
+// Declared without Beast, so that only the sessions' own files compile it.
+#ifndef TAVRO_DEVICE_WEB_HTTP_SESSION_H
+#define TAVRO_DEVICE_WEB_HTTP_SESSION_H
+
+#include <memory>
+
+#include <boost/asio/ip/tcp.hpp>
+
+class WebScreen;
+
+// Runs a session on the socket until its peer is done or goes quiet; `ticket` is
+// the screen's admission, held as long as the connection lasts.
+void StartHttpSession(boost::asio::ip::tcp::socket socket, WebScreen& screen, std::shared_ptr<const void> ticket);
+
+#endif

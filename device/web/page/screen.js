@@ -1,0 +1,239 @@
+// The screen: the windows in their z-order, the input panel's keyboard, the popup
+// menu, and the taskbar with Start, the notification icons and the input panel
+// button, each at the device's own pixel position (the page shows them at twice
+// the size). It is drawn afresh from every state the device pushes; what only the
+// page knows (Start's list being open, text typed but not yet answered, the edit
+// box in focus) is kept beside it.
+"use strict";
+
+const Screen = (() => {
+  const TASKBAR = 26;
+  const SCALE = 2;
+  // A tap on an icon waits this long for a second one, so the device gets exactly
+  // one tap or one double tap, as `ctl` would give it.
+  const DOUBLE_TAP_MS = 300;
+  const root = document.getElementById("screen");
+  const frame = document.getElementById("frame");
+  const { el, place } = Windows;
+
+  let state = null;
+  let startList = null;       // the programs while Start's list is open
+  let focus = null;           // {hwnd, id} of the edit box last in focus
+  const typing = new Map();   // "hwnd:id" -> {text, pending}: typed, not yet answered
+  let pendingTap = null;      // {icon, timer} of a tap that may become a double tap
+  let report = () => {};
+
+  async function command(...words) {
+    const reply = await Link.command(...words);
+    if (reply.status !== 0) report(`${words[0]}: ${reply.error}`);
+    return reply;
+  }
+
+  function editNode(target) {
+    return target && root.querySelector(`[data-window="${target.hwnd}"] [data-control="${target.id}"]`);
+  }
+
+  // What the drawing of windows and keyboard asks of the screen.
+  const input = {
+    command,
+    // A text the person is typing stays as typed until the device has answered it.
+    textOf(hwnd, c) {
+      const t = typing.get(`${hwnd}:${c.id}`);
+      return t ? t.text : c.text;
+    },
+    typed(hwnd, id, text) {
+      const k = `${hwnd}:${id}`;
+      const t = typing.get(k) || { text, pending: 0 };
+      t.text = text;
+      t.pending += 1;
+      typing.set(k, t);
+      command("type", hwnd, id, text).then(() => {
+        t.pending -= 1;
+        if (t.pending === 0 && typing.get(k) === t) typing.delete(k);
+      });
+    },
+    focused(hwnd, id) {
+      focus = { hwnd, id };
+    },
+    // A key of the keyboard: `change(text, start, end)` gives the new text and caret.
+    edit(change) {
+      const node = editNode(focus);
+      if (!node || node.readOnly || node.disabled) return report("keyboard: tap an edit box first");
+      const inFocus = node === document.activeElement;
+      const start = inFocus ? node.selectionStart : node.value.length;
+      const end = inFocus ? node.selectionEnd : node.value.length;
+      const [text, caret] = change(node.value, start, end);
+      node.value = text;
+      node.focus();
+      node.setSelectionRange(caret, caret);
+      input.typed(focus.hwnd, focus.id, text);
+    },
+    enter() {
+      if (focus && editNode(focus)) command("key", focus.hwnd, "enter");
+    },
+    redraw,
+  };
+
+  function tapIcon(icon) {
+    const name = `${icon.hwnd}:${icon.uid}`;
+    if (pendingTap && pendingTap.icon === name) {
+      clearTimeout(pendingTap.timer);
+      pendingTap = null;
+      return command("dbltap", icon.hwnd, icon.uid);
+    }
+    if (pendingTap) clearTimeout(pendingTap.timer);
+    pendingTap = {
+      icon: name,
+      timer: setTimeout(() => {
+        pendingTap = null;
+        command("tap", icon.hwnd, icon.uid);
+      }, DOUBLE_TAP_MS),
+    };
+  }
+
+  async function toggleStart() {
+    if (startList) {
+      startList = null;
+      return redraw();
+    }
+    const reply = await command("programs");
+    if (reply.status !== 0) return;
+    startList = reply.output.split("\n").filter(Boolean);
+    redraw();
+  }
+
+  // The topmost window that has no close button of its own gets one on the taskbar.
+  function captionless() {
+    return state.windows.find((w) => w.visible && !Windows.hasCaption(w) && w.kind !== "picker" && w.kind !== "viewer");
+  }
+
+  function taskbar(width, height) {
+    const bar = el("div", "taskbar");
+    place(bar, 0, height - TASKBAR, width, TASKBAR);
+    const start = el("button", "start", { type: "button", "data-start": "", "aria-expanded": String(Boolean(startList)) });
+    start.textContent = "Start";
+    start.addEventListener("click", toggleStart);
+    bar.append(start);
+    const bare = captionless();
+    if (bare) {
+      const close = el("button", "close", { type: "button", "data-close": bare.hwnd, title: `Close ${bare.text}` });
+      close.textContent = "×";
+      close.addEventListener("click", () => command("close", bare.hwnd));
+      bar.append(close);
+    }
+    const tray = el("div", "tray");
+    for (const icon of state.icons) {
+      const button = el("button", "icon", { type: "button", "data-icon": `${icon.hwnd}:${icon.uid}`, title: icon.tip || "" });
+      if (icon.picture) button.append(el("img", "", { src: icon.picture, alt: icon.tip || "icon", draggable: "false" }));
+      button.addEventListener("click", () => tapIcon(icon));
+      tray.append(button);
+    }
+    if (state.sip) {
+      const sip = el("button", "sip", { type: "button", "data-sip": "", "aria-pressed": String(state.sip.on), title: "Keyboard" });
+      sip.textContent = "⌨";
+      sip.addEventListener("click", () => command("sip", state.sip.on ? "off" : "on"));
+      tray.append(sip);
+    }
+    bar.append(tray);
+    return bar;
+  }
+
+  function programName(path) {
+    return path.replace(/^.*\\/, "").replace(/\.[^.]*$/, "");
+  }
+
+  function startMenu(width, height) {
+    const shade = el("div", "shade");
+    place(shade, 0, 0, width, height - TASKBAR);
+    shade.addEventListener("click", toggleStart);
+    const list = el("div", "start-list", { role: "menu" });
+    list.style.bottom = `${TASKBAR}px`;
+    for (const path of startList) {
+      const item = el("button", "item", { type: "button", role: "menuitem", "data-program": path, title: path });
+      item.textContent = programName(path);
+      item.addEventListener("click", () => {
+        startList = null;
+        redraw();
+        command("open", path);
+      });
+      list.append(item);
+    }
+    if (startList.length === 0) list.append(Object.assign(el("div", "empty"), { textContent: "No programs" }));
+    return [shade, list];
+  }
+
+  function popupMenu(menu, width, height) {
+    const shade = el("div", "shade");
+    place(shade, 0, 0, width, height);
+    shade.addEventListener("click", () => command("menu", "dismiss"));
+    const box = el("div", "menu", { role: "menu", "data-menu": menu.owner });
+    place(box, menu.x, menu.y, menu.width, menu.height);
+    for (const item of menu.items) {
+      if (item.separator) {
+        box.append(el("div", "separator", { role: "separator" }));
+        continue;
+      }
+      const button = el("button", "item", { type: "button", role: "menuitem", "data-menu-item": item.id });
+      button.textContent = item.text.replace(/&(&?)/g, "$1").replace(/\t.*$/, "");
+      button.addEventListener("click", () => command("menu", item.id));
+      box.append(button);
+    }
+    return [shade, box];
+  }
+
+  // The control in focus, to be focused again once the screen is drawn anew.
+  function keptFocus() {
+    const a = document.activeElement;
+    const w = a && root.contains(a) && a.closest("[data-window]");
+    if (!w || a.dataset.control === undefined) return null;
+    return { target: { hwnd: w.dataset.window, id: a.dataset.control }, start: a.selectionStart, end: a.selectionEnd };
+  }
+
+  function restoreFocus(kept) {
+    const node = kept && editNode(kept.target);
+    if (!node) return;
+    node.focus();
+    if (kept.start !== null && kept.start !== undefined && node.setSelectionRange) node.setSelectionRange(kept.start, kept.end);
+  }
+
+  function redraw() {
+    if (!state) return;
+    const kept = keptFocus();
+    const { width, height } = state.screen;
+    frame.style.width = `${width * SCALE}px`;
+    frame.style.height = `${height * SCALE}px`;
+    root.style.width = `${width}px`;
+    root.style.height = `${height}px`;
+    const layers = [];
+    // state.windows is topmost first; the bottom one is drawn first.
+    for (const w of [...state.windows].reverse()) if (w.visible) layers.push(Windows.draw(w, input));
+    if (state.sip && state.sip.on) layers.push(Keyboard.draw(state.sip.sipRect, input));
+    layers.push(taskbar(width, height));
+    if (startList) layers.push(...startMenu(width, height));
+    if (state.menu) layers.push(...popupMenu(state.menu, width, height));
+    root.replaceChildren(...layers);
+    restoreFocus(kept);
+  }
+
+  function render(next) {
+    state = next;
+    redraw();
+  }
+
+  // Esc: beside an open menu, closes Start's list, or goes to the topmost window.
+  function escape() {
+    if (!state) return;
+    if (state.menu) return command("menu", "dismiss");
+    if (startList) return toggleStart();
+    const top = state.windows.find((w) => w.visible);
+    if (top) command("key", top.hwnd, "esc");
+  }
+
+  return {
+    render,
+    escape,
+    enter: () => input.enter(),
+    onReport(f) { report = f; },
+    get state() { return state; },
+  };
+})();

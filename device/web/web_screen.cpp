@@ -1,0 +1,97 @@
+#include "web_screen.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "device.h"
+#include "listener.h"
+#include "page_replies.h"
+#include "web_token.h"
+
+namespace {
+
+// The ctl commands a page may give: what a person does on the screen, and what
+// the page reads beside it (the journal, the programs of Start). `pick` answers
+// the file picker once the device has one; until then the control interface
+// says it knows no such command.
+constexpr std::string_view kPageCommands[] = {
+    "tap",   "dbltap", "menu", "button", "type", "select",  "pick",
+    "close", "key",    "open", "sip",    "journal", "programs",
+};
+
+bool PageCommand(std::string_view name) {
+  return std::find(std::begin(kPageCommands), std::end(kPageCommands), name) != std::end(kPageCommands);
+}
+
+}  // namespace
+
+WebScreen::WebScreen(Device& device) : device_(device) {
+  device_.Watch([this] { Publish(); });
+}
+
+WebScreen::~WebScreen() = default;
+
+boost::asio::io_context& WebScreen::io() { return device_.io(); }
+
+bool WebScreen::Open(int port, std::string& error) {
+  if (!NewWebToken(token_, error)) return false;
+  listener_ = std::make_unique<Listener>(device_.io(), *this);
+  if (!listener_->Open(port, error)) {
+    listener_.reset();
+    return false;
+  }
+  port_ = listener_->port();
+  return true;
+}
+
+std::string WebScreen::Address() const {
+  return "http://127.0.0.1:" + std::to_string(port_) + "/?token=" + token_;
+}
+
+std::shared_ptr<const void> WebScreen::Admit() {
+  // Every live ticket is a copy of tickets_.
+  if (tickets_.use_count() - 1 >= kMaxConnections) return nullptr;
+  return tickets_;
+}
+
+void WebScreen::Join(const std::shared_ptr<WebClient>& client) {
+  clients_.push_back(client);
+  // While no page watched, nothing was published: the state may be stale.
+  Publish();
+  client->StateChanged();
+}
+
+void WebScreen::Command(const std::shared_ptr<WebClient>& client, std::string_view message) {
+  nlohmann::json m = nlohmann::json::parse(message, nullptr, false);
+  nlohmann::json id = m.is_object() && m.contains("id") ? m["id"] : nlohmann::json();
+  const nlohmann::json* words = m.is_object() && m.contains("command") ? &m["command"] : nullptr;
+  if (words == nullptr || !words->is_array() || words->empty() ||
+      !std::all_of(words->begin(), words->end(), [](const auto& w) { return w.is_string(); }))
+    return client->Reply(PageReplies::Refusal(id, "not a command: send {\"id\": ID, \"command\": [WORD, ...]}"));
+  auto command = words->get<std::vector<std::string>>();
+  if (!PageCommand(command[0]))
+    return client->Reply(PageReplies::Refusal(
+        id, "the web screen does not give \"" + command[0] + "\"; use tavro-device ctl for it"));
+  device_.control().Run(std::make_shared<PageReplies>(client, id), command);
+  device_.Settle();
+}
+
+void WebScreen::Publish() {
+  std::erase_if(clients_, [](const std::weak_ptr<WebClient>& c) {
+    auto client = c.lock();
+    return !client || client->closed();
+  });
+  if (clients_.empty()) return;
+  nlohmann::json message = {
+      {"type", "state"}, {"journal", device_.journal().LastSeq()}, {"state", device_.ScreenState()}};
+  std::string text = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (state_ && *state_ == text) return;
+  state_ = std::make_shared<const std::string>(std::move(text));
+  ++revision_;
+  // A client may leave while it is told; the list is walked as it was.
+  std::vector<std::weak_ptr<WebClient>> told = clients_;
+  for (const auto& c : told)
+    if (auto client = c.lock()) client->StateChanged();
+}

@@ -1,0 +1,84 @@
+// The web screen: the device's screen in a browser, served on 127.0.0.1. Shaped
+// as a chat server is: a listener (listener.*) accepts connections, an HTTP
+// session (http_session.*) serves the page's files and hands a WebSocket upgrade
+// to a WebSocket session (websocket_session.*), and this class is the state they
+// share, which pages join and which sends to all of them.
+//
+// What crosses the WebSocket, one JSON object a message:
+//   to the page    {"type": "state", "journal": LAST_SEQ, "state": STATE}
+//                    STATE is `ctl state`'s object; sent when it or the journal
+//                    changed, and to a page that falls behind only the latest;
+//                  {"type": "reply", "id": ID, ...}  a command's answer (page_replies.h)
+//   from the page  {"id": ID, "command": ["tap", "65552", "1"]}
+//                    one of the ctl commands a person's input is (kPageCommands),
+//                    run by the control interface as `ctl` runs it, so the page
+//                    and ctl can never disagree, and the device settles after it.
+//
+// Owns: the token, the listener, the joined pages, the state last published and
+// its revision. Changed by: Open, Admit (a connection's ticket), Join (a page's
+// WebSocket is up), Command (a page's message), and Publish, which the device
+// runs whenever it has settled.
+#ifndef TAVRO_DEVICE_WEB_WEB_SCREEN_H
+#define TAVRO_DEVICE_WEB_WEB_SCREEN_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/asio/io_context.hpp>
+
+#include "web_client.h"
+
+class Device;
+class Listener;
+
+class WebScreen {
+ public:
+  // At most this many HTTP and WebSocket connections at once; more are closed as
+  // they come.
+  static constexpr int kMaxConnections = 32;
+
+  explicit WebScreen(Device& device);
+  ~WebScreen();
+  WebScreen(const WebScreen&) = delete;
+  WebScreen& operator=(const WebScreen&) = delete;
+
+  // Makes this boot's token and listens on 127.0.0.1:port (0: a free one); false
+  // with `error` when the port is taken or cannot be had.
+  bool Open(int port, std::string& error);
+  // http://127.0.0.1:PORT/?token=TOKEN
+  std::string Address() const;
+  int port() const { return port_; }
+  const std::string& token() const { return token_; }
+  boost::asio::io_context& io();
+
+  // A ticket that a connection holds while it lasts; null when kMaxConnections
+  // hold one already.
+  std::shared_ptr<const void> Admit();
+  // A page's WebSocket is up: it is sent the state at once and every change after.
+  void Join(const std::shared_ptr<WebClient>& client);
+  // A message from a page.
+  void Command(const std::shared_ptr<WebClient>& client, std::string_view message);
+  // The state message last published and its revision, which grows by one each
+  // time the message changes.
+  const std::shared_ptr<const std::string>& state() const { return state_; }
+  uint64_t revision() const { return revision_; }
+
+ private:
+  // Makes the state message afresh; when it differs from the last, it is the next
+  // revision and every page is told.
+  void Publish();
+
+  Device& device_;
+  std::unique_ptr<Listener> listener_;
+  std::string token_;
+  int port_ = 0;
+  std::shared_ptr<int> tickets_ = std::make_shared<int>(0);
+  std::vector<std::weak_ptr<WebClient>> clients_;
+  std::shared_ptr<const std::string> state_;
+  uint64_t revision_ = 0;
+};
+
+#endif
