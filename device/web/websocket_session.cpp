@@ -26,6 +26,7 @@ void WebSocketSession::Run(http::request<http::string_body> request) {
       [](websocket::response_type& response) { response.set(http::field::server, "tavro-device"); }));
   ws_.read_message_max(kMaxMessage);
   ws_.text(true);
+  ws_.auto_fragment(false);  // a message goes out as one frame
   ws_.async_accept(request, beast::bind_front_handler(&WebSocketSession::OnAccept, shared_from_this()));
 }
 

@@ -1,0 +1,119 @@
+// The WebSocket as the device speaks it: the state pushed on a change and only
+// then, the latest to a page that fell behind, commands run as ctl runs them and
+// the others refused, and a bound on connections.
+"use strict";
+
+const assert = require("node:assert/strict");
+const { test, before, after } = require("node:test");
+const { TestDevice, binDir } = require("./support/device");
+const { request, MessageReader } = require("./support/raw_websocket");
+const { installProbe } = require("./support/screen");
+
+let device;
+before(async () => {
+  device = await TestDevice.boot(["--no-autostart"]);
+  installProbe(device, binDir);
+});
+after(async () => {
+  await device.stop();
+});
+
+async function connect() {
+  const r = await request({ port: device.port, target: `/?token=${device.token}`, origin: device.origin, upgrade: true });
+  assert.equal(r.status, 101);
+  return new MessageReader(r.socket, r.rest);
+}
+
+let nextId = 1;
+// Gives a command; resolves to its reply and where it stands among the messages.
+async function give(reader, ...words) {
+  const id = nextId++;
+  reader.send({ id, command: words });
+  return reader.next((m) => m.type === "reply" && m.id === id);
+}
+
+const isState = (m) => m.type === "state";
+
+test("the state comes at once, then on every change and only then", async () => {
+  const reader = await connect();
+  const first = (await reader.next(isState)).message;
+  assert.deepEqual(first.state, await device.state());
+  // A command that changes nothing sends no state; the next change sends one.
+  const quiet = await give(reader, "programs");
+  assert.equal(quiet.message.status, 0);
+  const sip = await give(reader, "sip", "on");
+  const next = await reader.next(isState, quiet.index);
+  assert.ok(next.index > sip.index, "no state between an answer that changed nothing and the next change");
+  assert.equal(next.message.state.sip.on, true);
+  assert.ok(next.message.journal >= first.journal);
+  assert.equal(reader.messages.filter(isState).length, 2);
+  await give(reader, "sip", "off");
+  reader.socket.destroy();
+});
+
+test("a page that stops reading gets the latest state, not every one, and the device goes on", async () => {
+  await device.ctl("open", "\\bin\\probe.exe", "window Big");
+  await device.ctl("wait", "window", "Big");
+  const hwnd = String((await device.state()).windows.find((w) => w.text === "Big").hwnd);
+  const reader = await connect();
+  await reader.next(isState);
+  reader.socket.pause();
+  // Each state carries the long text: far more than the sockets between can hold.
+  const long = "x".repeat(60000);
+  const changes = 300;
+  for (let i = 0; i < changes; ++i) await device.ctl("type", hwnd, "100", `${long}${i}`);
+  const shown = (m) => m.state.windows.find((w) => w.text === "Big")?.controls[0].text;
+  assert.equal(shown({ state: await device.state() }), `${long}${changes - 1}`);
+  reader.socket.resume();
+  const last = await reader.next((m) => isState(m) && shown(m) === `${long}${changes - 1}`);
+  const states = reader.messages.filter(isState).length;
+  assert.ok(states < changes / 2, `${states} states for ${changes} changes`);
+  assert.equal(last.index, reader.messages.length - 1);
+  reader.socket.destroy();
+  await device.ctl("close", hwnd);
+});
+
+test("a page's commands answer as ctl's do; what is no command for a page is refused", async () => {
+  const reader = await connect();
+  for (const words of [["tap", "12345", "1"], ["menu", "103"], ["button", "nowindow", "1"], ["open", "\\nothing.exe"]]) {
+    const { message } = await give(reader, ...words);
+    const ctl = await device.run(...words);
+    assert.deepEqual([message.status, `tavro-device ctl: ${message.error}\n`], [ctl.status, ctl.err], words.join(" "));
+  }
+  const refused = [
+    [{ id: "a", command: ["send", "1", "2", "3", "4"] }, /does not give "send"; use tavro-device ctl/],
+    [{ id: "b", command: ["wait", "idle"] }, /does not give "wait"/],
+    [{ id: "c", command: [] }, /not a command/],
+    [{ id: "d", command: ["tap", 1, 1] }, /not a command/],
+    [{ id: "e" }, /not a command/],
+  ];
+  for (const [message, error] of refused) {
+    reader.send(message);
+    const reply = (await reader.next((m) => m.type === "reply" && m.id === message.id)).message;
+    assert.equal(reply.status, 1, JSON.stringify(message));
+    assert.match(reply.error, error);
+  }
+  reader.socket.destroy();
+});
+
+test("connections past the bound are closed as they come, and room frees as pages go", async () => {
+  const open = [];
+  for (let i = 0; i < 32; ++i) open.push(await connect());
+  const closed = await new Promise((resolve) => {
+    const socket = require("node:net").connect({ port: device.port, host: "127.0.0.1" });
+    socket.on("data", () => resolve(false));
+    socket.on("close", () => resolve(true));
+  });
+  assert.equal(closed, true);
+  open.pop().socket.destroy();
+  // The device learns of a page's end when it reads from it; a later one gets in.
+  let admitted = null;
+  for (let tries = 0; !admitted && tries < 100; ++tries) {
+    const r = await request({ port: device.port, target: `/?token=${device.token}` }).catch(() => null);
+    if (r && r.status === 200) admitted = r;
+    else await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+  assert.ok(admitted, "a connection is admitted once one has gone");
+  admitted.socket.destroy();
+  for (const reader of open) reader.socket.destroy();
+});

@@ -1,0 +1,164 @@
+// The web screen used as a person would: taps on the icon, the menu and the boxes,
+// Start, a program's window and its buttons, the keyboard and the journal, each
+// checked on the page and against the device itself.
+"use strict";
+
+const assert = require("node:assert/strict");
+const { test, before, after } = require("node:test");
+const { TestDevice, binDir } = require("./support/device");
+const { launch, openScreen, until, installProbe } = require("./support/screen");
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser.close();
+});
+
+// A device for one test, with the screen open; the test gets both.
+async function withScreen(extra, body) {
+  const device = await TestDevice.boot(extra);
+  try {
+    const page = await openScreen(browser, device);
+    await body(device, page);
+    assert.deepEqual(page.failures, []);
+  } finally {
+    await device.stop();
+  }
+}
+
+const menuItem = (page, text) => page.locator("[data-menu-item]", { hasText: new RegExp(`^${text}$`) });
+const windowCaptioned = (page, text) =>
+  page.locator("[data-window]", { has: page.locator(".caption .title", { hasText: new RegExp(`^${text}$`) }) });
+
+test("a tap on the icon opens its menu; About shows the configuration's three lines until OK", () =>
+  withScreen([], async (device, page) => {
+    await page.locator("[data-icon]").click();
+    await menuItem(page, "About").waitFor();
+    assert.deepEqual(await page.locator("[data-menu-item]").allTextContents(), ["About", "Show Calc", "Hide Calc", "Close"]);
+    assert.notEqual((await device.state()).menu, null);
+    // The picture of README.md, made here so it always shows this page.
+    if (process.env.TAVRO_SCREENSHOT) await page.screenshot({ path: process.env.TAVRO_SCREENSHOT });
+    await menuItem(page, "About").click();
+    const box = windowCaptioned(page, "About Calc");
+    await box.waitFor();
+    assert.equal(
+      await box.locator(".text").textContent(),
+      "Tavro tray tool\nShow starts Calc, Hide closes it\nA double tap shows it at once",
+    );
+    await box.locator('[data-control="1"]').click();
+    await box.waitFor({ state: "detached" });
+    await device.ctl("wait", "gone", "About Calc");
+    // Esc ends a box as its close button does.
+    await page.locator("[data-icon]").click();
+    await menuItem(page, "About").click();
+    await box.waitFor();
+    await page.keyboard.press("Escape");
+    await device.ctl("wait", "gone", "About Calc");
+  }));
+
+test("a double tap on the icon shows the applet at once, with no menu", () =>
+  withScreen([], async (device, page) => {
+    const since = (await device.ctl("journal")).trim().split("\n").length;
+    await page.locator("[data-icon]").dblclick();
+    await device.ctl("wait", "window", "Calc");
+    await windowCaptioned(page, "Calc").waitFor();
+    const taps = (await device.ctl("journal", "--since", since))
+      .trim()
+      .split("\n")
+      .map(JSON.parse)
+      .filter((e) => e.call === "dbltap" || e.call === "tap");
+    assert.deepEqual(taps.map((e) => e.call), ["dbltap"]);
+    assert.equal((await device.state()).menu, null);
+  }));
+
+test("Start lists the device's programs and starts one; its buttons and close button work", () =>
+  withScreen(["--no-autostart"], async (device, page) => {
+    await page.locator("[data-start]").click();
+    await page.locator("[data-program]").first().waitFor();
+    const programs = await page.locator("[data-program]").evaluateAll((nodes) => nodes.map((n) => n.dataset.program));
+    assert.deepEqual(programs, (await device.ctl("programs")).trim().split("\n"));
+    assert.ok(programs.includes("\\windows\\calc.exe") && programs.includes("\\panelshow.app"), programs.join(" "));
+    await page.locator('[data-program="\\\\windows\\\\calc.exe"]').click();
+    const calc = windowCaptioned(page, "Calc");
+    await calc.waitFor();
+    assert.equal(await page.locator("[data-program]").count(), 0);
+    // 7 * 6 = on Calc's own buttons, drawn at their rects.
+    for (const id of [307, 312, 306, 314]) await calc.locator(`[data-control="${id}"]`).click();
+    await page.waitForFunction(() => document.querySelector('[data-control="200"]')?.value === "42");
+    const hwnd = await calc.getAttribute("data-window");
+    await calc.locator(`[data-close="${hwnd}"]`).click();
+    await device.ctl("wait", "gone", "Calc");
+    await calc.waitFor({ state: "detached" });
+  }));
+
+test("Show of a tray icon whose applet is \\panelshow.app turns the keyboard on", () =>
+  withScreen(["--no-autostart"], async (device, page) => {
+    const set = await device.runProgram("tavro-config", [
+      "--root", device.root, "\\keys.tavro", "AppletPath=\\panelshow.app", "Title=Keyboard",
+    ]);
+    assert.equal(set.status, 0, set.err);
+    await device.ctl("open", "\\keys.tavro");
+    await page.locator("[data-icon]").waitFor();
+    assert.equal(await page.locator("[data-keyboard]").count(), 0);
+    await page.locator("[data-icon]").click();
+    await menuItem(page, "Show Keyboard").click();
+    await page.locator("[data-keyboard]").waitFor();
+    assert.equal(await page.locator("[data-sip]").getAttribute("aria-pressed"), "true");
+    assert.equal((await device.state()).sip.on, true);
+  }));
+
+test("the keyboard types into the edit box in focus, as typing on the page does", () =>
+  withScreen(["--no-autostart"], async (device, page) => {
+    installProbe(device, binDir);
+    await device.ctl("open", "\\bin\\probe.exe", "window Notes");
+    await device.ctl("wait", "window", "Notes");
+    const edit = windowCaptioned(page, "Notes").locator('[data-control="100"]');
+    const deviceText = async () => {
+      const notes = (await device.state()).windows.find((w) => w.text === "Notes");
+      return notes.controls.find((c) => c.id === 100).text;
+    };
+    await edit.fill("typed");
+    await until(async () => (await deviceText()) === "typed", "the edit box holds what was typed");
+    await page.locator("[data-sip]").click();
+    await page.locator("[data-keyboard]").waitFor();
+    await edit.click();
+    await page.keyboard.press("End");
+    for (const key of ["space", "h", "i", "x", "back", "shift", "1"])
+      await page.locator(`[data-keyboard] [data-key="${key}"]`).click();
+    await until(async () => (await deviceText()) === "typed hi!", "the keys have typed into the edit box");
+    assert.equal(await edit.inputValue(), "typed hi!");
+  }));
+
+test("the journal follows the device live, filtered by program and call, paused and hidden", () =>
+  withScreen([], async (device, page) => {
+    const journal = page.locator("[data-journal]");
+    const lastShown = () => journal.locator("li").last().getAttribute("data-seq").then(Number);
+    const lastKept = async () => JSON.parse((await device.ctl("journal")).trim().split("\n").pop()).seq;
+    await page.locator("[data-icon]").waitFor();
+    await until(async () => (await lastShown()) === (await lastKept()), "the page shows the whole journal");
+
+    await page.selectOption("#journal-call", "Shell_NotifyIcon");
+    const calls = await journal.locator("li").evaluateAll((rows) => rows.map((r) => r.dataset.call));
+    assert.ok(calls.length > 0 && calls.every((c) => c === "Shell_NotifyIcon"), calls.join(" "));
+    await page.selectOption("#journal-call", "");
+
+    await journal.locator("#journal-pause").click();
+    const paused = await lastShown();
+    await device.ctl("open", "\\windows\\calc.exe");
+    await windowCaptioned(page, "Calc").waitFor();
+    // The page's answers come in order: once Start's list is in, a journal
+    // fetched before it would be in too.
+    await page.locator("[data-start]").click();
+    await page.locator("[data-program]").first().waitFor();
+    assert.equal(await lastShown(), paused);
+    await journal.locator("#journal-pause").click();
+    await journal.locator("li", { has: page.locator(".call", { hasText: /^start$/ }) }).last().waitFor();
+    assert.ok((await lastShown()) > paused);
+
+    await journal.locator("#journal-hide").click();
+    assert.equal(await journal.isHidden(), true);
+    await page.locator("#journal-show").click();
+    assert.equal(await journal.isVisible(), true);
+  }));

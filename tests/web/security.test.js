@@ -1,0 +1,106 @@
+// What the web screen refuses: a request or WebSocket without this boot's token,
+// one for another host name, a WebSocket from another origin or none, a page of
+// another site in a real browser, and anyone beyond 127.0.0.1. A port in use is
+// a clear error at boot.
+"use strict";
+
+const assert = require("node:assert/strict");
+const { spawn } = require("node:child_process");
+const fs = require("node:fs");
+const http = require("node:http");
+const net = require("node:net");
+const os = require("node:os");
+const path = require("node:path");
+const { test, before, after } = require("node:test");
+const { TestDevice, binDir } = require("./support/device");
+const { request } = require("./support/raw_websocket");
+const { launch } = require("./support/screen");
+
+let device;
+before(async () => {
+  device = await TestDevice.boot(["--no-autostart"]);
+});
+after(async () => {
+  await device.stop();
+});
+
+test("a request or WebSocket is let in only with the token, for this host, from the page's origin", async () => {
+  const t = device.token;
+  const own = device.origin;
+  //   what                                   target                 host                      origin                upgrade status
+  const cases = [
+    ["the page with its token", `/?token=${t}`, undefined, undefined, false, 200],
+    ["the page by the name localhost", `/?token=${t}`, `localhost:${device.port}`, undefined, false, 200],
+    ["a script with its token", `/screen.js?token=${t}`, undefined, undefined, false, 200],
+    ["no such file", `/nothing?token=${t}`, undefined, undefined, false, 404],
+    ["the page without a token", "/", undefined, undefined, false, 403],
+    ["a script without a token", "/screen.js", undefined, undefined, false, 403],
+    ["an empty token", "/?token=", undefined, undefined, false, 403],
+    ["a token cut short", `/?token=${t.slice(0, -1)}`, undefined, undefined, false, 403],
+    ["a token with more after it", `/?token=${t}0`, undefined, undefined, false, 403],
+    ["another boot's token", `/?token=${"0".repeat(32)}`, undefined, undefined, false, 403],
+    ["another host name", `/?token=${t}`, `evil.example:${device.port}`, undefined, false, 403],
+    ["a WebSocket from the page", `/?token=${t}`, undefined, own, true, 101],
+    ["a WebSocket without a token", "/", undefined, own, true, 403],
+    ["a WebSocket with a wrong token", `/?token=${"f".repeat(32)}`, undefined, own, true, 403],
+    ["a WebSocket from another site", `/?token=${t}`, undefined, "http://evil.example", true, 403],
+    ["a WebSocket from another port", `/?token=${t}`, undefined, "http://127.0.0.1:1", true, 403],
+    ["a WebSocket with no Origin", `/?token=${t}`, undefined, undefined, true, 403],
+    ["a WebSocket whose Origin is not its Host", `/?token=${t}`, undefined, `http://localhost:${device.port}`, true, 403],
+  ];
+  for (const [what, target, host, origin, upgrade, status] of cases) {
+    const r = await request({ port: device.port, target, host, origin, upgrade });
+    r.socket.destroy();
+    assert.equal(r.status, status, what);
+  }
+});
+
+test("nothing beyond 127.0.0.1 reaches the web screen", async () => {
+  // 127.0.0.2 is this machine too: a listener on every address would answer it.
+  const error = await new Promise((resolve) => {
+    const socket = net.connect({ port: device.port, host: "127.0.0.2" });
+    socket.once("connect", () => {
+      socket.destroy();
+      resolve(null);
+    });
+    socket.once("error", resolve);
+  });
+  assert.equal(error?.code, "ECONNREFUSED");
+});
+
+test("a page of another site, in a real browser, cannot open the WebSocket even with the token", async () => {
+  const site = http.createServer((req, res) => res.end("<!doctype html><title>elsewhere</title>"));
+  await new Promise((resolve) => site.listen(0, "127.0.0.1", resolve));
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(`http://127.0.0.1:${site.address().port}/`);
+    const opened = await page.evaluate(
+      (address) =>
+        new Promise((resolve) => {
+          const socket = new WebSocket(address);
+          socket.onopen = () => resolve(true);
+          socket.onclose = () => resolve(false);
+        }),
+      `ws://127.0.0.1:${device.port}/?token=${device.token}`,
+    );
+    assert.equal(opened, false);
+  } finally {
+    await browser.close();
+    site.close();
+  }
+});
+
+test("a port in use is a clear error at boot, and the device leaves its root alone", async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tavro-web-"));
+  const socket = path.join(dir, "device.sock"), root = path.join(dir, "root");
+  const child = spawn(path.join(binDir, "tavro-device"), ["--socket", socket, "--root", root, "--web", String(device.port)]);
+  let err = "";
+  child.stderr.on("data", (chunk) => (err += chunk));
+  const code = await new Promise((resolve) => child.on("exit", resolve));
+  assert.equal(code, 1);
+  assert.match(err, new RegExp(`port ${device.port} on 127\\.0\\.0\\.1 is in use.*--web PORT.*--no-web`));
+  assert.equal(fs.existsSync(root), false);
+  assert.equal(fs.existsSync(socket), false);
+  fs.rmSync(dir, { recursive: true, force: true });
+});

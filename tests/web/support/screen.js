@@ -1,0 +1,36 @@
+// What the browser tests share: a browser for the file, the device's screen opened
+// in a new page, and a wait on a condition that only the device can tell.
+"use strict";
+
+const fs = require("node:fs");
+const path = require("node:path");
+const { launch } = require("./browser");
+
+// Opens the device's address in a new page of `browser`. What the page's scripts
+// throw is kept in `page.failures`, for the test to check it has none.
+async function openScreen(browser, device) {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  page.failures = [];
+  page.on("pageerror", (error) => page.failures.push(error.message));
+  await page.goto(device.address);
+  await page.locator("[data-start]").waitFor();
+  return page;
+}
+
+// Resolves once `condition` (async) holds, trying again until `seconds` pass.
+async function until(condition, what, seconds = 10) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    if (await condition()) return;
+    if (Date.now() > deadline) throw new Error(`timed out after ${seconds} s waiting until ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+}
+
+// Puts the test program `probe` on the device as \bin\probe.exe.
+function installProbe(device, binDir) {
+  fs.mkdirSync(path.join(device.root, "bin"), { recursive: true });
+  fs.symlinkSync(path.join(binDir, "probe"), path.join(device.root, "bin", "probe.exe"));
+}
+
+module.exports = { launch, openScreen, until, installProbe };
