@@ -15,8 +15,12 @@
     if (what === "connected") say("Connected to the device.", "ok");
     else say("The device is not answering; trying again. A device started anew prints a new address.", "error");
   });
+  // Most pushes only say the journal grew: the screen is drawn when it changed.
+  let drawn = "";
   Link.onState((message) => {
-    Screen.render(message.state);
+    const screen = JSON.stringify(message.state);
+    if (screen !== drawn) Screen.render(message.state);
+    drawn = screen;
     Journal.update(message.journal, message.state);
   });
   // What the device refused, for a few seconds.
