@@ -109,9 +109,9 @@ TEST(DeviceShell, StartListsTheProgramsOfWindowsAndTheLinksOfTheRoot) {
 
 // A started program holds one socket, its own connection: none of the device's,
 // which would keep a dropped program's connection open and a dead device's
-// socket answering.
+// socket (or web screen's port) answering.
 TEST(DeviceShell, AStartedProgramHoldsOnlyItsOwnConnection) {
-  TestDevice device;
+  TestDevice device({"--no-autostart", "--web", "0"});
   int first = device.Open("\\windows\\calc.exe");
   device.WaitWindow("Calc");
   int second = device.Open("\\windows\\calc.exe");  // while the first one is connected
