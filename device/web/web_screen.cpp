@@ -58,8 +58,8 @@ std::shared_ptr<const void> WebScreen::Admit() {
 
 void WebScreen::Join(const std::shared_ptr<WebClient>& client) {
   clients_.push_back(client);
-  // While no page watched, nothing was published: the state may be stale.
-  Publish();
+  // While no page watched, the device's settles were not followed.
+  stale_ = true;
   client->StateChanged();
 }
 
@@ -84,14 +84,24 @@ void WebScreen::Publish() {
     return !client || client->closed();
   });
   if (clients_.empty()) return;
-  nlohmann::json message = {
-      {"type", "state"}, {"journal", device_.journal().LastSeq()}, {"state", device_.ScreenState()}};
-  std::string text = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (state_ && *state_ == text) return;
-  state_ = std::make_shared<const std::string>(std::move(text));
-  ++revision_;
+  stale_ = true;
   // A client may leave while it is told; the list is walked as it was.
   std::vector<std::weak_ptr<WebClient>> told = clients_;
   for (const auto& c : told)
     if (auto client = c.lock()) client->StateChanged();
+}
+
+std::shared_ptr<const std::string> WebScreen::Latest(uint64_t& revision) {
+  if (stale_) {
+    stale_ = false;
+    nlohmann::json message = {
+        {"type", "state"}, {"journal", device_.journal().LastSeq()}, {"state", device_.ScreenState()}};
+    std::string text = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!state_ || *state_ != text) {
+      state_ = std::make_shared<const std::string>(std::move(text));
+      ++revision_;
+    }
+  }
+  revision = revision_;
+  return state_;
 }

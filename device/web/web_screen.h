@@ -14,10 +14,12 @@
 //                    run by the control interface as `ctl` runs it, so the page
 //                    and ctl can never disagree, and the device settles after it.
 //
-// Owns: the token, the listener, the joined pages, the state last published and
-// its revision. Changed by: Open, Admit (a connection's ticket), Join (a page's
-// WebSocket is up), Command (a page's message), and Publish, which the device
-// runs whenever it has settled.
+// Owns: the token, the listener, the joined pages, the state message last made
+// and its revision. Changed by: Open, Admit (a connection's ticket), Join (a page's
+// WebSocket is up), Command (a page's message), Publish, which the device runs
+// whenever it has settled, and Latest, which makes the message anew when a page is
+// ready for it: while every page is still writing the last one, a settle costs
+// nothing.
 #ifndef TAVRO_DEVICE_WEB_WEB_SCREEN_H
 #define TAVRO_DEVICE_WEB_WEB_SCREEN_H
 
@@ -61,14 +63,12 @@ class WebScreen {
   void Join(const std::shared_ptr<WebClient>& client);
   // A message from a page.
   void Command(const std::shared_ptr<WebClient>& client, std::string_view message);
-  // The state message last published and its revision, which grows by one each
+  // The state message as it is now, and its revision, which grows by one each
   // time the message changes.
-  const std::shared_ptr<const std::string>& state() const { return state_; }
-  uint64_t revision() const { return revision_; }
+  std::shared_ptr<const std::string> Latest(uint64_t& revision);
 
  private:
-  // Makes the state message afresh; when it differs from the last, it is the next
-  // revision and every page is told.
+  // The device has settled: the state may have changed, and every page is told.
   void Publish();
 
   Device& device_;
@@ -79,6 +79,7 @@ class WebScreen {
   std::vector<std::weak_ptr<WebClient>> clients_;
   std::shared_ptr<const std::string> state_;
   uint64_t revision_ = 0;
+  bool stale_ = true;  // the device has settled since state_ was made
 };
 
 #endif

@@ -67,11 +67,12 @@ void WebSocketSession::Pump() {
   if (!replies_.empty()) {
     writing_ = replies_.front();
     replies_.pop_front();
-  } else if (screen_.state() && sentRevision_ != screen_.revision()) {
-    writing_ = screen_.state();
-    sentRevision_ = screen_.revision();
   } else {
-    return;
+    uint64_t revision = 0;
+    std::shared_ptr<const std::string> state = screen_.Latest(revision);
+    if (revision == sentRevision_) return;  // the page has it
+    writing_ = std::move(state);
+    sentRevision_ = revision;
   }
   ws_.async_write(asio::buffer(*writing_), beast::bind_front_handler(&WebSocketSession::OnWrite, shared_from_this()));
 }

@@ -2,9 +2,10 @@
 // page's commands come in and go to the screen, their answers go back out.
 //
 // A slow or stuck page never slows the device: one message is written at a time,
-// the state waiting to go is not a queue but the screen's latest (a page that
-// falls behind skips to it), and when more than kMaxWaitingReplies answers wait to
-// be sent the session reads no further commands until they have gone.
+// the state waiting to go is not a queue but the screen's latest, asked for when
+// the last write is done (a page that falls behind skips to it), and when
+// kMaxWaitingReplies answers wait to be sent the session reads no further commands
+// until some have gone.
 #ifndef TAVRO_DEVICE_WEB_WEBSOCKET_SESSION_H
 #define TAVRO_DEVICE_WEB_WEBSOCKET_SESSION_H
 
@@ -39,8 +40,8 @@ class WebSocketSession : public WebClient, public std::enable_shared_from_this<W
   void OnAccept(boost::beast::error_code ec);
   void Read();
   void OnRead(boost::beast::error_code ec, std::size_t bytes);
-  // Starts the next write, if none is in flight: an answer first, then the state
-  // if the page has not got the latest.
+  // Starts the next write, if none is in flight: an answer first, then the
+  // screen's latest state if the page has not got it.
   void Pump();
   void OnWrite(boost::beast::error_code ec, std::size_t bytes);
 
