@@ -266,8 +266,10 @@ std::vector<std::string> Shell::Programs() const {
       if (extension == start.extension && IsProgram(entry.path().string()))
         names.push_back(entry.path().filename().string());
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
-    for (const std::string& name : names) programs.push_back("\\" + (folder.empty() ? "" : folder + "\\") + name);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+    for (const std::string& name : names)
+      programs.push_back("\\" + (folder.empty() ? "" : folder + "\\") + name);
   }
   return programs;
 }
