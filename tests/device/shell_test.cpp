@@ -104,7 +104,7 @@ TEST(DeviceShell, StartListsTheProgramsOfWindowsAndTheLinksOfTheRoot) {
   for (const char* path : {"\\windows\\Zed.EXE", "\\bin\\elsewhere.exe", "\\a.app.txt"})
     fs::permissions(device.HostPath(path), fs::perms::owner_all);
   EXPECT_EQ(device.Must({"programs"}),
-            "\\windows\\calc.exe\n\\windows\\tavro.exe\n\\windows\\Zed.EXE\n\\panelhide.app\n\\panelshow.app\n");
+            "\\windows\\calc.exe\n\\windows\\tavro-setup.exe\n\\windows\\tavro.exe\n\\windows\\Zed.EXE\n\\panelhide.app\n\\panelshow.app\n");
 }
 
 // A started program holds one socket, its own connection: none of the device's,

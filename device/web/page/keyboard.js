@@ -41,10 +41,11 @@ const Keyboard = (() => {
     if (shift && c !== null) shift = false;
   }
 
-  function draw(sipRect, input) {
-    const [left, top, right, bottom] = sipRect;
+  // rect: the keyboard's [x, y, w, h] on the screen, as the state gives it.
+  function draw(rect, input) {
+    const [left, top, width, height] = rect;
     const node = Windows.el("div", "keyboard", { "data-keyboard": "" });
-    Windows.place(node, left, top, right - left, bottom - top);
+    Windows.place(node, left, top, width, height);
     for (const row of kRows) {
       const line = Windows.el("div", "keys");
       for (const key of row) {

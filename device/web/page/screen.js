@@ -207,7 +207,7 @@ const Screen = (() => {
     const layers = [];
     // state.windows is topmost first; the bottom one is drawn first.
     for (const w of [...state.windows].reverse()) if (w.visible) layers.push(Windows.draw(w, input));
-    if (state.sip && state.sip.on) layers.push(Keyboard.draw(state.sip.sipRect, input));
+    if (state.sip && state.sip.on) layers.push(Keyboard.draw(state.sip.rect, input));
     layers.push(taskbar(width, height));
     if (startList) layers.push(...startMenu(width, height));
     if (state.menu) layers.push(...popupMenu(state.menu, width, height));

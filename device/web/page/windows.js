@@ -172,20 +172,21 @@ const Windows = (() => {
     return body;
   }
 
-  // The setup's file picker: its folder, its filter and its entries. A tap on an
-  // entry picks it, Cancel answers that nothing was picked. An entry is a name in
-  // the folder, or an object that names its path.
+  // The file picker: its folder, its filter and what the folder holds, folders
+  // first. A tap on a folder enters it, ".." goes up, a tap on a file picks it,
+  // Cancel answers that nothing was picked; each is the device's `pick` command.
   function pickerBody(w, input) {
+    const picker = w.picker || {};
     const body = el("div", "picker");
     const where = el("div", "folder");
-    where.textContent = [w.folder, w.filter].filter(Boolean).join("  ");
+    const filter = picker.filter ? `${picker.filter.description} (${picker.filter.pattern})` : "";
+    where.textContent = [picker.folder, filter].filter(Boolean).join("  ");
     const list = el("div", "entries", { role: "listbox" });
-    for (const entry of w.entries || []) {
-      const name = typeof entry === "string" ? entry : entry.name || entry.path || "";
-      const path = typeof entry === "object" && entry.path ? entry.path : `${w.folder || ""}\\${name}`.replace(/^\\\\/, "\\");
-      const line = el("div", "row", { role: "option", "data-entry": path });
-      line.textContent = name;
-      line.addEventListener("click", () => input.command("pick", path));
+    const entries = picker.folder && picker.folder !== "\\" ? [{ name: "..", folder: true }] : [];
+    for (const entry of entries.concat(picker.entries || [])) {
+      const line = el("div", `row${entry.folder ? " folder" : ""}`, { role: "option", "data-entry": entry.name });
+      line.textContent = entry.folder ? `${entry.name}\\` : entry.name;
+      line.addEventListener("click", () => input.command("pick", entry.name));
       list.append(line);
     }
     const cancel = el("button", "button", { type: "button", "data-control": "cancel" });
@@ -195,11 +196,16 @@ const Windows = (() => {
     return body;
   }
 
-  // The help viewer: the page's text, as the device gives it; no script of the
-  // page runs.
+  // The help viewer: the page's blocks as text (headings, paragraphs, list items),
+  // as the device read them; nothing of the page runs and no link is followed.
+  const kBlockTags = { h1: "h1", h2: "h2", h3: "h3", h4: "h4", h5: "h5", h6: "h6", li: "li", p: "p" };
   function viewerBody(w) {
     const body = el("div", "viewer");
-    body.textContent = w.page ?? w.body ?? "";
+    for (const block of w.page || []) {
+      const node = el(kBlockTags[block.kind] || "p", "block");
+      node.textContent = block.text;
+      body.append(node);
+    }
     return body;
   }
 
