@@ -184,7 +184,7 @@ const Windows = (() => {
     const list = el("div", "entries", { role: "listbox" });
     const entries = picker.folder && picker.folder !== "\\" ? [{ name: "..", folder: true }] : [];
     for (const entry of entries.concat(picker.entries || [])) {
-      const line = el("div", `row${entry.folder ? " folder" : ""}`, { role: "option", "data-entry": entry.name });
+      const line = el("div", `row${entry.folder ? " subfolder" : ""}`, { role: "option", "data-entry": entry.name });
       line.textContent = entry.folder ? `${entry.name}\\` : entry.name;
       line.addEventListener("click", () => input.command("pick", entry.name));
       list.append(line);
