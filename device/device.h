@@ -27,8 +27,8 @@
 // to program_calls.cpp (one handler per request of wire/protocol.h) and each
 // control client's to the control interface, reaps children, and after every
 // event settles: runs the deferred steps, then tells whoever watches the screen
-// (the control interface's waits, the web screen) that something may have changed. So no handler
-// has to remember to say it changed anything. Windows that go are told to every
+// (the control interface's waits, the web screen) that something may have
+// changed. So no handler has to remember to say it changed anything. Windows that go are told to every
 // part that keeps something per window, by the registry itself.
 //
 // Start reading at Device::Run, then program_calls.cpp.

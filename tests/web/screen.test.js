@@ -154,8 +154,8 @@ test("the journal follows the device live, filtered by program and call, paused 
     await page.locator("[data-program]").first().waitFor();
     assert.equal(await lastShown(), paused);
     await journal.locator("#journal-pause").click();
-    await journal.locator("li", { has: page.locator(".call", { hasText: /^start$/ }) }).last().waitFor();
-    assert.ok((await lastShown()) > paused);
+    // Calc's start was journaled while paused; it shows once the page goes on.
+    await until(async () => (await lastShown()) > paused, "the page shows what came while it was paused");
 
     await journal.locator("#journal-hide").click();
     assert.equal(await journal.isHidden(), true);
