@@ -10,46 +10,24 @@
 // (StartProgram), so the program starts where its placement puts it.
 #include "start_to_icon.h"
 
-#include <unistd.h>
-
 #include <chrono>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "device_clock.h"
-#include "host_process.h"
 #include "placement.h"
+#include "trivial_program.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr double kTargetRatio = 1.5;
-constexpr int kTrivialSeconds = 5;
 
 enum Role : std::size_t { kDevice, kProgram, kRunner, kRoles };
 const std::vector<std::string> kRoleNames = {"device", "program", "runner"};
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-struct TrivialStart {
-  double line;  // posix_spawn to its first line read, ms
-  double exit;  // posix_spawn to its end reaped, ms
-};
-
-TrivialStart StartTrivialProgram(const std::vector<int>& cpus) {
-  int out = -1;
-  Clock::time_point began;
-  pid_t pid = StartProgram({ProgramDir() + "/trivial_start"}, {}, {"", &out}, cpus, &began);
-  char c = 0;
-  while (::read(out, &c, 1) == 1 && c != '\n') {
-  }
-  auto line = Clock::now();
-  ::close(out);
-  if (c != '\n' || WaitProgram(pid, kTrivialSeconds) != 0) throw std::runtime_error("trivial_start failed");
-  return {Milliseconds(line - began), Milliseconds(Clock::now() - began)};
-}
 
 struct Starts {
   std::vector<double> tray, toConnect, connectToIcon, line, exit;
