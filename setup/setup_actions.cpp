@@ -24,8 +24,9 @@ static const WCHAR kHelpViewer[] = u"\\windows\\peghelp.exe";
 static const WCHAR kHelpPage[] = u"\\windows\\tavro.htm";
 
 // How long Apply+Test's wait for the old tray tool gives up the processor between
-// two looks.
-static const DWORD kPollPauseMs = 5;
+// two looks: enough to let the old tool run, short, since the new tool's start waits
+// for the look after the old window has gone.
+static const DWORD kPollPauseMs = 2;
 
 static HWND FindTray() { return FindWindowW(nullptr, kDefaultConfigPath); }
 
@@ -49,8 +50,8 @@ INT_PTR OnBrowse(HWND, int, HWND, UINT) {
 
 // The old tray tool quits on WM_CLOSE: its icons go and its window goes once its
 // dialog has ended. The new one is started only when that window is gone, so that
-// it does not find the old one's window under its path and end at once. The wait has no time
-// limit, and the form takes no input meanwhile.
+// it does not find the old one's window under its path and end at once. The wait
+// has no time limit, and the form takes no input meanwhile.
 //
 // Quitting, the old tool closes its applet with a WM_CLOSE sent to the window
 // captioned with its Title; when the applet is this setup ("TAVRO-Setup"), that
