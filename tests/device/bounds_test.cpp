@@ -6,11 +6,14 @@
 // waits for one instead of spinning.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -172,6 +175,34 @@ TEST(Bounds, OutOfDescriptorsTheDeviceWaitsWithOneLineAndTakesConnectionsAgain) 
   for (std::size_t at = 0; (at = log.find("out of file descriptors", at)) != std::string::npos; ++at) ++lines;
   EXPECT_EQ(lines, 1u) << log;
   EXPECT_EQ(device.Ctl({"state"}).status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Only the device's own user (or root) may drive it, even through a socket that
+// others could reach: another user's connection is closed with a line in the log.
+// Needs root, to connect as another user.
+TEST(Bounds, AnotherUsersConnectionIsRefused) {
+  if (::getuid() != 0) GTEST_SKIP() << "connecting as another user needs root";
+  TestDevice device;
+  ASSERT_EQ(::chmod(device.socket().c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(std::filesystem::path(device.socket()).parent_path().c_str(), 0755), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    int fd = ConnectToSocket(device.socket());
+    if (fd < 0) ::_exit(3);
+    char c;
+    ::_exit(::recv(fd, &c, 1, 0) == 0 ? 0 : 4);  // the device closes at once
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(WaitUntil([&] { return device.Log().find("refused a connection from user 65534") != std::string::npos; }))
+      << device.Log();
+  device.Must({"state"});
 }
 
 }  // namespace
