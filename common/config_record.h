@@ -72,8 +72,8 @@ void LoadConfig(LPCWSTR path, ConfigRecord* record);
 // overwrite of the file would fail (a read-only file, a folder, a link on the
 // device) the save fails too and changes nothing, and the new file takes the old
 // one's permissions. A failed save removes its temporary file; one cut off by a
-// signal leaves it behind, for the next save by the same process id, or the host
-// tool's next save of the file (tavro-config), to remove. A link at `path` is
+// signal leaves it behind, which the device removes once the writer has gone (on
+// the host, tavro-config's next save of the file does). A link at `path` is
 // replaced, not followed: host tools that may be given one pass its target.
 // Failures are not reported.
 void SaveConfig(LPCWSTR path, const ConfigRecord* record);

@@ -360,6 +360,11 @@ void Device::OnConnectionClosed(Connection& c, const std::string& why) {
   router_.Close(pid);
   for (uint32_t hwnd : windows_.OwnedBy(pid)) windows_.Destroy(hwnd);
   router_.Release(pid);
+  // A save it did not finish leaves nothing behind.
+  for (const std::u16string& path : leftovers_.Ended(pid)) {
+    uint32_t ignored = 0;
+    shell_.DeleteFile(path, ignored);
+  }
   processes_.Disconnected(pid);
 }
 

@@ -15,6 +15,8 @@
 //   help_viewer.*      the built-in help viewer and the pages it shows
 //   input_panel.*      the soft input panel
 //   shell.*            the file system, programs, associations, the startup folder
+//   save_leftovers.*   the temporary files of saves in progress, removed when
+//                      their writer goes
 //   journal.*          the record of every call and delivery
 //   console.*          a line on stderr for each start, end, failed open, drop
 //   root_lock.*        the lock that keeps a root to one device
@@ -65,6 +67,7 @@
 #include "processes.h"
 #include "root_lock.h"
 #include "router.h"
+#include "save_leftovers.h"
 #include "shell.h"
 #include "taskbar.h"
 #include "web/web_screen.h"
@@ -99,6 +102,7 @@ class Device {
   HelpViewers& viewers() { return viewers_; }
   InputPanel& inputPanel() { return inputPanel_; }
   Shell& shell() { return shell_; }
+  SaveLeftovers& leftovers() { return leftovers_; }
   Journal& journal() { return journal_; }
   const Console& console() const { return console_; }
   ControlInterface& control() { return control_; }
@@ -166,6 +170,7 @@ class Device {
   MessageBoxes boxes_;
   InputPanel inputPanel_;
   Shell shell_;
+  SaveLeftovers leftovers_;
   FilePickers pickers_;
   HelpViewers viewers_;
   ControlInterface control_{*this};

@@ -229,6 +229,7 @@ void OnDeliverReply(Call& c, const proto::DeliverReply& m, const std::u16string&
 void OnOpenFile(Call& c, const proto::OpenFile& m, const std::u16string& path) {
   uint32_t error = 0;
   int fd = c.device.shell().OpenFile(path, m.access, m.disposition, error);
+  if (fd >= 0 && m.disposition == CREATE_NEW) c.device.leftovers().Opened(c.pid, path);
   c.Record("CreateFileW",
            {{"path", JV::Text(path)}, {"access", JV::Int(m.access)}, {"share", JV::Int(m.share)},
             {"disposition", JV::Int(m.disposition)}},
@@ -243,6 +244,7 @@ void OnMoveFile(Call& c, const proto::MoveFile& m, const std::u16string& paths) 
   uint32_t error = 0;
   bool ok = nul != std::u16string::npos && c.device.shell().MoveFile(from, to, m.flags, error);
   if (nul == std::u16string::npos) error = ERROR_INVALID_PARAMETER;
+  if (ok) c.device.leftovers().Gone(c.pid, from);
   c.Record("MoveFileExW", {{"from", JV::Text(from)}, {"to", JV::Text(to)}, {"flags", JV::Int(m.flags)}},
            JV::Bool(ok));
   c.Reply(ok, error);
@@ -251,6 +253,7 @@ void OnMoveFile(Call& c, const proto::MoveFile& m, const std::u16string& paths) 
 void OnDeleteFile(Call& c, const proto::DeleteFile&, const std::u16string& path) {
   uint32_t error = 0;
   bool ok = c.device.shell().DeleteFile(path, error);
+  if (ok) c.device.leftovers().Gone(c.pid, path);
   c.Record("DeleteFileW", {{"path", JV::Text(path)}}, JV::Bool(ok));
   c.Reply(ok, error);
 }

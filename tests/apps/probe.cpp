@@ -1,9 +1,10 @@
 // A program for the tests: it runs on the device like the real ones and does what
 // its command line says.
 //
-//   window TEXT [partner OTHER] [ignore-close] [hidden]
+//   window TEXT [partner OTHER] [ignore-close] [hidden] [newsave PATH]
 //       runs a dialog captioned TEXT until it is closed; with ignore-close its
-//       procedure leaves WM_CLOSE to the platform; hidden hides it at once.
+//       procedure leaves WM_CLOSE to the platform; hidden hides it at once;
+//       newsave first makes PATH.PID.new anew, as a save begins, and leaves it.
 //       It answers the messages of probe_messages.h (for chains between two
 //       probes, a death without an answer, a box, an icon).
 //   find TEXT     prints what FindWindowW(NULL, TEXT) returns, as a number
@@ -114,12 +115,20 @@ std::vector<std::string> Words(LPCWSTR line) {
   return words;
 }
 
+// Begins a save of PATH as the configuration's writer does, and goes no further.
+void StartSave(const std::string& path) {
+  std::u16string temporary = ToUtf16(path + "." + std::to_string(GetCurrentProcessId()) + ".new");
+  HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
+
 int RunWindow(const std::vector<std::string>& w) {
   gTitle = ToUtf16(w[1]);
   for (std::size_t i = 2; i < w.size(); ++i) {
     if (w[i] == "partner" && i + 1 < w.size()) gPartner = ToUtf16(w[++i]);
     if (w[i] == "ignore-close") gIgnoreClose = true;
     if (w[i] == "hidden") gHidden = true;
+    if (w[i] == "newsave" && i + 1 < w.size()) StartSave(w[++i]);
   }
   HRSRC found = FindResourceW(gInstance, u"PROBE", RT_DIALOG);
   auto* dialog = static_cast<LPCDLGTEMPLATEW>(LoadResource(gInstance, found));

@@ -1,5 +1,6 @@
 // The device's file system: device paths map into the root and nothing reaches
 // outside it; opening a program starts it.
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -124,6 +125,24 @@ TEST(DeviceShell, AStartedProgramHoldsOnlyItsOwnConnection) {
     }
     EXPECT_EQ(sockets, 1) << pid;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A save cut off by a kill leaves its temporary file PATH.PID.new; the device
+// removes it when the writer goes. A file made anew under another name stays.
+TEST(DeviceShell, ASaveCutOffByAKillLeavesNoTemporaryFile) {
+  TestDevice device;
+  int pid = device.StartProbe("window Saver newsave \\windows\\tavro.tavro");
+  std::string temporary = device.HostPath("\\windows\\tavro.tavro." + std::to_string(pid) + ".new");
+  ASSERT_TRUE(std::filesystem::exists(temporary));
+  ::kill(pid, SIGKILL);
+  device.WaitExit(pid);
+  device.WaitIdle();
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+  EXPECT_TRUE(std::filesystem::exists(device.HostPath("\\windows\\tavro.tavro")));
 }
 
 }  // namespace
