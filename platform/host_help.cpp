@@ -1,15 +1,15 @@
 #include "host_help.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "default_paths.h"
 #include "program_links.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -39,11 +39,23 @@ std::string Wrapped(const std::string& text) {
   return out + line + "\n";
 }
 
-// `tavro-device ctl` beside this program, as the build lays them out.
+// `tavro-device ctl` beside this program, as the build lays them out. Plain POSIX
+// calls: a program carries its libstdc++ and holds all of its own pages, so it
+// takes in no file system library for this.
 std::string Ctl() {
-  std::error_code ec;
-  fs::path device = fs::read_symlink("/proc/self/exe", ec).parent_path() / "tavro-device";
-  return !ec && fs::exists(device, ec) ? device.string() + " ctl" : std::string("tavro-device ctl");
+  char self[4096];
+  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string path = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string();
+  std::size_t slash = path.rfind('/');
+  std::string device = slash == std::string::npos ? std::string() : path.substr(0, slash + 1) + "tavro-device";
+  return !device.empty() && ::access(device.c_str(), X_OK) == 0 ? device + " ctl" : std::string("tavro-device ctl");
+}
+
+// The last component of a path.
+std::string FileName(const char* path) {
+  std::string_view p = path ? path : "program";
+  std::size_t slash = p.rfind('/');
+  return std::string(slash == std::string_view::npos ? p : p.substr(slash + 1));
 }
 
 }  // namespace
@@ -56,7 +68,7 @@ bool HostAsksForHelp(int argc, char** argv) {
 }
 
 void PrintHostHelp(const char* argv0) {
-  std::string name = fs::path(argv0 ? argv0 : "program").filename().string();
+  std::string name = FileName(argv0);
   const ProgramLink* link = nullptr;
   for (const ProgramLink& l : kProgramLinks)
     if (name == l.program) link = &l;
