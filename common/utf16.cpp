@@ -1,7 +1,5 @@
 #include "utf16.h"
 
-namespace {
-
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -19,6 +17,8 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
+
+namespace {
 
 void AppendUtf16(std::u16string& out, char32_t c) {
   if (c < 0x10000) {

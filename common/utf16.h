@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+// Appends one code point as UTF-8 (the caller gives a valid one).
+void AppendUtf8(std::string& out, char32_t codePoint);
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string ToUtf8(std::u16string_view text);
 // UTF-8 to UTF-16; a malformed sequence becomes U+FFFD.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "utf16.h"
+
 namespace {
 
 // The tags that begin a block, and the kind of block each begins; any other tag
@@ -27,23 +29,10 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
+// A character reference's code point as UTF-8; one that names no character is U+FFFD.
+void AppendCodePoint(std::string& out, uint32_t cp) {
   if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  AppendUtf8(out, cp);
 }
 
 struct Entity {
@@ -70,12 +59,12 @@ std::size_t DecodeEntity(std::string_view text, std::string& out) {
       if (d < 0) return 0;
       cp = std::min<uint32_t>(cp * (hex ? 16 : 10) + static_cast<uint32_t>(d), 0x110000);
     }
-    AppendUtf8(out, cp);
+    AppendCodePoint(out, cp);
     return semi + 1;
   }
   for (const Entity& e : kEntities)
     if (e.name == name) {
-      AppendUtf8(out, e.codePoint);
+      AppendCodePoint(out, e.codePoint);
       return semi + 1;
     }
   return 0;
