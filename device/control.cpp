@@ -14,6 +14,10 @@
 
 namespace {
 
+// What a long output (the journal) sends at a time, and how much of it an asker
+// may leave unread before the next piece goes.
+constexpr std::size_t kOutputPiece = 256 * 1024;
+
 // A ctl client's answers: output frames, then one ControlDone. `unfinished`
 // counts the connection's commands that have not ended yet.
 class ConnectionReplies : public ControlReplies {
@@ -38,10 +42,9 @@ class ConnectionReplies : public ControlReplies {
     done_ = true;
   }
   bool Gone() const override { return connection_->closed(); }
-  void WhenReady(std::function<void()> next) override { connection_->WhenUnsentBelow(kPiece, std::move(next)); }
-
-  // What a long output sends at a time.
-  static constexpr std::size_t kPiece = 256 * 1024;
+  void WhenReady(std::function<void()> next) override {
+    connection_->WhenUnsentBelow(kOutputPiece, std::move(next));
+  }
 
  private:
   std::shared_ptr<Connection> connection_;
@@ -106,6 +109,18 @@ std::string QueueFullMessage(const std::string& window) {
          " posted messages waiting, the most its queue holds; try again once it has taken some";
 }
 
+// Posts as a ctl command does, and ends the call when the post fails.
+bool PostOrFail(const ControlCall& c, uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam,
+                const char* nobody) {
+  switch (c.device.router().Post(hwnd, message, wParam, lParam, 0)) {
+    case Router::Posted::Yes: return true;
+    case Router::Posted::QueueFull: c.Fail(QueueFullMessage(c.args[0])); return false;
+    case Router::Posted::NoReceiver: break;
+  }
+  c.Fail("window " + c.args[0] + " has no program to take " + nobody);
+  return false;
+}
+
 // A window argument names a window by its number or, as text:TEXT, by its whole
 // text: the topmost top-level window that has it, as FindWindowW finds it.
 constexpr std::string_view kByText = "text:";
@@ -164,16 +179,13 @@ void Key(ControlCall& c) {
   if (vk == 0) return c.Refuse("unknown key \"" + key + "\": use esc or enter");
   const Window* w = WindowArg(c, c.args[0]);
   if (w == nullptr) return;
+  // Esc closes what the device draws; Enter takes a box's default button.
+  if (vk == VK_ESCAPE && c.device.CloseDeviceWindow(w->hwnd)) return c.Done(0);
   if (const BoxState* box = c.device.boxes().Find(w->hwnd)) {
-    if (vk == VK_ESCAPE) c.device.boxes().Close(w->hwnd);
-    else c.device.boxes().Answer(w->hwnd, MessageBoxes::Buttons(box->type).front());
+    c.device.boxes().Answer(w->hwnd, MessageBoxes::Buttons(box->type).front());
     return c.Done(0);
   }
-  if (vk == VK_ESCAPE && c.device.CloseDeviceWindow(w->hwnd)) return c.Done(0);
-  if (c.device.router().QueueFull(w->hwnd)) return c.Fail(QueueFullMessage(c.args[0]));
-  if (!c.device.router().Post(w->hwnd, WM_KEYDOWN, vk, 0, 0))
-    return c.Fail("window " + c.args[0] + " has no program to take the key");
-  c.Done(0);
+  if (PostOrFail(c, w->hwnd, WM_KEYDOWN, vk, 0, "the key")) c.Done(0);
 }
 
 // A number argument within [lowest, highest]; refuses the call otherwise.
@@ -366,18 +378,13 @@ void Post(ControlCall& c) {
   const Window* w;
   int64_t n[3];
   if (!MessageArgs(c, w, n)) return;
-  if (c.device.router().QueueFull(w->hwnd)) return c.Fail(QueueFullMessage(c.args[0]));
-  if (!c.device.router().Post(w->hwnd, static_cast<uint32_t>(n[0]), n[1], n[2], 0))
-    return c.Fail("window " + c.args[0] + " has no program to take the message");
-  c.Done(0);
+  if (PostOrFail(c, w->hwnd, static_cast<uint32_t>(n[0]), n[1], n[2], "the message")) c.Done(0);
 }
 
 // The journal goes out in pieces, each once the asker has taken most of the one
 // before: a journal of any size prints, and one that is not read holds no more
 // than a piece or two of it. It ends with the entry that was newest when asked.
 struct JournalStream : std::enable_shared_from_this<JournalStream> {
-  static constexpr std::size_t kPiece = 256 * 1024;
-
   JournalStream(Device& d, std::shared_ptr<ControlReplies> r, uint64_t since)
       : device(d), replies(std::move(r)), next(since), last(d.journal().LastSeq()) {}
 
@@ -386,7 +393,7 @@ struct JournalStream : std::enable_shared_from_this<JournalStream> {
     bool more = false;
     device.journal().ForEachSince(next, [&](const JournalEntry& e) {
       if (e.seq > last) return false;
-      if (out.size() >= kPiece) return !(more = true);
+      if (out.size() >= kOutputPiece) return !(more = true);
       out += Journal::ToJson(e).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
       out += '\n';
       next = e.seq;

@@ -258,7 +258,7 @@ void Device::Accept() {
   acceptor_->async_accept([this](const boost::system::error_code& ec, stream_protocol::socket s) {
     if (ec == boost::asio::error::operation_aborted || stopping_) return;
     if (OutOfDescriptors(ec)) return PauseAccepting();
-    if (ec) std::cerr << "tavro-device: accept failed: " << ec.message() << "\n";
+    if (ec) console_.Say("accept failed: " + ec.message());
     else OnAccepted(std::move(s));
     Accept();
   });
@@ -271,7 +271,7 @@ void Device::Accept() {
 void Device::PauseAccepting() {
   auto now = std::chrono::steady_clock::now();
   if (now - lastShortage_ > std::chrono::minutes(1))
-    std::cerr << "tavro-device: out of file descriptors: no new connections are taken until one frees\n";
+    console_.Say("out of file descriptors: no new connections are taken until one frees");
   lastShortage_ = now;
   acceptPaused_ = true;
   acceptRetry_.expires_after(std::chrono::seconds(1));
@@ -291,7 +291,7 @@ void Device::OnAccepted(stream_protocol::socket socket) {
   auto c = std::make_shared<Connection>(std::move(socket), nextConnection_++);
   // Only this user (and root) may drive the device, whatever the socket's mode.
   if (c->peerUid() != ::getuid() && c->peerUid() != 0) {
-    std::cerr << "tavro-device: refused a connection from user " << c->peerUid() << ", not this device's user\n";
+    console_.Say("refused a connection from user " + std::to_string(c->peerUid()) + ", not this device's user");
     return;
   }
   connections_[c->id()] = c;
@@ -369,12 +369,16 @@ void Device::OnConnectionClosed(Connection& c, const std::string& why) {
 }
 
 int Device::Open(std::u16string_view devicePath, std::u16string_view cmdline, std::string_view asker,
-                 std::string& error, uint32_t* code) {
+                 std::string& error, uint32_t* code, bool programOnly) {
   Shell::Launch launch;
   int pid = 0;
   if (shell_.ResolveOpen(devicePath, cmdline, launch, error, code)) {
-    pid = Start(launch, error);
-    if (pid == 0 && code != nullptr) *code = ERROR_FILE_NOT_FOUND;
+    if (programOnly && launch.document) {
+      error = ToUtf8(devicePath) + " is a document, not a program";
+      if (code != nullptr) *code = ERROR_BAD_EXE_FORMAT;
+    } else if ((pid = Start(launch, error)) == 0 && code != nullptr) {
+      *code = ERROR_FILE_NOT_FOUND;
+    }
   }
   if (pid == 0) console_.CannotOpen(asker, devicePath, error);
   return pid;

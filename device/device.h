@@ -112,8 +112,9 @@ class Device {
   // document starts the program associated with it. The new pid, or 0 with
   // `error` and the platform's error `code`; the console says what failed and
   // for whom (`asker`: "PID PROGRAM", or "ctl").
+  // With `programOnly` (CreateProcessW) a document is refused, ERROR_BAD_EXE_FORMAT.
   int Open(std::u16string_view devicePath, std::u16string_view cmdline, std::string_view asker,
-           std::string& error, uint32_t* code = nullptr);
+           std::string& error, uint32_t* code = nullptr, bool programOnly = false);
   // Starts what opening a device path resolved to; the new pid, or 0 with `error`.
   // The built-in help viewer is no process: its value is its window's number.
   int Start(const Shell::Launch& launch, std::string& error);

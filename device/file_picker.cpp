@@ -69,14 +69,8 @@ uint32_t FilePickers::Open(int pid, PickerRequest request, uint64_t journalSeq) 
   p.defaultExtension = std::move(request.defaultExtension);
   p.file = std::move(request.file);
   p.journalSeq = journalSeq;
-  Window w;
-  w.pid = pid;
-  w.kind = proto::WindowKind::Picker;
-  w.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
-  w.text = u"Open";
-  w.rect = {0, 0, screenWidth_, workHeight_};
-  w.visible = true;
-  uint32_t hwnd = windows_.Create(std::move(w), true).hwnd;
+  uint32_t hwnd =
+      windows_.CreateDeviceWindow(pid, proto::WindowKind::Picker, u"Open", {0, 0, screenWidth_, workHeight_});
   pickers_[hwnd] = std::move(p);
   return hwnd;
 }

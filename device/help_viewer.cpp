@@ -48,14 +48,9 @@ uint32_t HelpViewers::Open(std::u16string_view cmdline) {
   } else {
     v.page.blocks.push_back({"p", "The page " + ToUtf8(v.path) + " cannot be shown: " + why + "."});
   }
-  Window w;
-  w.pid = 0;
-  w.kind = proto::WindowKind::Viewer;
-  w.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
-  w.text = ToUtf16(v.page.title.empty() ? std::string("Help") : v.page.title);
-  w.rect = {0, 0, screenWidth_, workHeight_};
-  w.visible = true;
-  uint32_t hwnd = windows_.Create(std::move(w), true).hwnd;
+  std::u16string title = ToUtf16(v.page.title.empty() ? std::string("Help") : v.page.title);
+  uint32_t hwnd = windows_.CreateDeviceWindow(0, proto::WindowKind::Viewer, std::move(title),
+                                              {0, 0, screenWidth_, workHeight_});
   viewers_[hwnd] = std::move(v);
   return hwnd;
 }

@@ -51,14 +51,8 @@ std::vector<int> MessageBoxes::Buttons(uint32_t type) {
 
 uint32_t MessageBoxes::Open(int pid, uint32_t type, std::u16string caption, std::u16string text,
                             uint64_t journalSeq) {
-  Window w;
-  w.pid = pid;
-  w.kind = proto::WindowKind::MessageBox;
-  w.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
-  w.rect = BoxRect(caption, text, Buttons(type).size(), screenWidth_, workHeight_);
-  w.text = std::move(caption);
-  w.visible = true;
-  uint32_t hwnd = windows_.Create(std::move(w), true).hwnd;
+  Rect rect = BoxRect(caption, text, Buttons(type).size(), screenWidth_, workHeight_);
+  uint32_t hwnd = windows_.CreateDeviceWindow(pid, proto::WindowKind::MessageBox, std::move(caption), rect);
   boxes_[hwnd] = {type, std::move(text), journalSeq};
   return hwnd;
 }

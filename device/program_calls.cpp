@@ -180,11 +180,10 @@ void OnPostMessage(Call& c, const proto::PostMessage& m, const std::u16string&) 
     c.device.journal().SetResult(seq, JV::Bool(false));
     return c.Reply(0, ERROR_INVALID_PARAMETER);
   }
-  Router& router = c.device.router();
-  bool full = router.QueueFull(m.window);
-  bool ok = !full && router.Post(m.window, m.message, m.wParam, m.lParam, c.pid);
+  Router::Posted posted = c.device.router().Post(m.window, m.message, m.wParam, m.lParam, c.pid);
+  bool ok = posted == Router::Posted::Yes;
   c.device.journal().SetResult(seq, JV::Bool(ok));
-  c.Reply(ok, ok ? 0 : full ? ERROR_NOT_ENOUGH_QUOTA : ERROR_INVALID_WINDOW_HANDLE);
+  c.Reply(ok, ok ? 0 : posted == Router::Posted::QueueFull ? ERROR_NOT_ENOUGH_QUOTA : ERROR_INVALID_WINDOW_HANDLE);
 }
 
 void OnSendMessage(Call& c, const proto::SendMessage& m, const std::u16string& text) {
@@ -400,15 +399,10 @@ void OnCreateProcess(Call& c, const proto::CreateProcess&, const std::u16string&
   std::size_t nul = tail.find(u'\0');
   std::u16string program = tail.substr(0, nul);
   std::u16string cmdline = nul == std::u16string::npos ? u"" : tail.substr(nul + 1);
-  Shell::Launch launch;
   std::string error;
   uint32_t code = 0;
-  int pid = 0;
-  if (c.device.shell().ResolveOpen(program, cmdline, launch, error, &code)) {
-    // A program is started, never a document through its association.
-    if (!launch.helpViewer && launch.devicePath != ToUtf8(program)) code = ERROR_BAD_EXE_FORMAT;
-    else if ((pid = c.device.Start(launch, error)) == 0) code = ERROR_FILE_NOT_FOUND;
-  }
+  // A program is started, never a document through its association.
+  int pid = c.device.Open(program, cmdline, c.device.processes().Name(c.pid), error, &code, true);
   c.Record("CreateProcessW", {{"program", JV::Text(program)}, {"cmdline", JV::Text(cmdline)}}, JV::Int(pid));
   c.Reply(pid, pid ? 0 : code);
 }

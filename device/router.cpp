@@ -38,9 +38,12 @@ int Router::ReceiverOf(uint32_t hwnd) const {
   return w != nullptr && Connected(w->pid) ? w->pid : 0;
 }
 
-bool Router::Post(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam, int fromPid) {
+Router::Posted Router::Post(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam, int fromPid) {
   int pid = ReceiverOf(hwnd);
-  return pid != 0 && !QueueFull(hwnd) && PostToProgram(pid, hwnd, message, wParam, lParam, fromPid);
+  if (pid == 0) return Posted::NoReceiver;
+  if (QueueFull(hwnd)) return Posted::QueueFull;
+  PostToProgram(pid, hwnd, message, wParam, lParam, fromPid);
+  return Posted::Yes;
 }
 
 bool Router::QueueFull(uint32_t hwnd) const {

@@ -47,8 +47,9 @@ class Router {
   // queue fails (PostMessageW's ERROR_NOT_ENOUGH_QUOTA). The device's own ends of
   // boxes, menus and pickers always go.
   static constexpr std::size_t kMaxPosted = 10000;
-  bool Post(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam, int fromPid);
-  // Whether the posted queue of the window's program is full.
+  enum class Posted { Yes, NoReceiver, QueueFull };
+  Posted Post(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam, int fromPid);
+  // Whether the posted queue of the window's program is full (a tap posts two).
   bool QueueFull(uint32_t hwnd) const;
   // Posts to a program; `window` need not be one (the end of a box, menu or
   // picker, which may carry a text: the path picked).

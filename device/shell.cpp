@@ -176,7 +176,7 @@ bool Shell::ResolveOpen(std::u16string_view devicePath, std::u16string_view cmdl
     std::string programHost;
     std::u16string programPath = ToUtf16(program);
     if (SamePlace(programPath, kHelpViewer)) {
-      launch = {"", ToUtf8(kHelpViewer), std::u16string(devicePath), true};
+      launch = {"", ToUtf8(kHelpViewer), std::u16string(devicePath), true, true};
       return true;
     }
     if (!ToHost(programPath, programHost) || !FoldersBeneathRoot(programPath) || !IsProgram(programHost)) {
@@ -184,7 +184,7 @@ bool Shell::ResolveOpen(std::u16string_view devicePath, std::u16string_view cmdl
       failure = ERROR_FILE_NOT_FOUND;
       return false;
     }
-    launch = {programHost, program, std::u16string(devicePath)};
+    launch = {programHost, program, std::u16string(devicePath), false, true};
     return true;
   }
   error = "no program is associated with " + (extension.empty() ? "files without extension" : extension) +

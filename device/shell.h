@@ -22,6 +22,7 @@ class Shell {
     std::string devicePath;  // the program's device path (UTF-8)
     std::u16string cmdline;
     bool helpViewer = false; // the device's own help viewer, which is no host program
+    bool document = false;   // a file opened with the program associated with it
   };
   // An entry of a folder.
   struct Entry {

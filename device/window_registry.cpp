@@ -32,6 +32,17 @@ const Window& WindowRegistry::Create(Window w, bool activate) {
   return windows_.emplace(hwnd, std::move(w)).first->second;
 }
 
+uint32_t WindowRegistry::CreateDeviceWindow(int pid, proto::WindowKind kind, std::u16string text, Rect rect) {
+  Window w;
+  w.pid = pid;
+  w.kind = kind;
+  w.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
+  w.text = std::move(text);
+  w.rect = rect;
+  w.visible = true;
+  return Create(std::move(w), true).hwnd;
+}
+
 void WindowRegistry::Collect(uint32_t hwnd, std::vector<uint32_t>& gone) const {
   const Window* w = Find(hwnd);
   if (w == nullptr) return;

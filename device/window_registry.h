@@ -54,6 +54,10 @@ class WindowRegistry {
   // Adds the window (its number is given here); a visible top-level window that
   // asks for it becomes the active one.
   const Window& Create(Window w, bool activate);
+  // A window the device draws itself (a box, a picker, the help viewer) for
+  // program `pid`: a shown top-level popup with a caption, made active. Returns
+  // its number.
+  uint32_t CreateDeviceWindow(int pid, proto::WindowKind kind, std::u16string text, Rect rect);
   // Destroys the window and its children.
   void Destroy(uint32_t hwnd);
   void OnDestroyed(std::function<void(uint32_t hwnd)> listener);

@@ -12,10 +12,9 @@
 
 namespace {
 
-// The ctl commands a page may give: what a person does on the screen, and what
-// the page reads beside it (the journal, the programs of Start). `pick` answers
-// the file picker once the device has one; until then the control interface
-// says it knows no such command.
+// The ctl commands a page may give: what a person does on the screen (`pick`
+// answers the file picker), and what the page reads beside it (the journal, the
+// programs of Start).
 constexpr std::string_view kPageCommands[] = {
     "tap",   "dbltap", "menu", "button", "type", "select",  "pick",
     "close", "key",    "open", "sip",    "journal", "programs",
