@@ -4,10 +4,11 @@
 #include <charconv>
 #include <chrono>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 #include "control_commands.h"
-#include "device.h"
+#include "parts.h"
 #include "platform_defs.h"
 #include "screen_text.h"
 #include "utf16.h"
@@ -53,7 +54,7 @@ class ConnectionReplies : public ControlReplies {
 };
 
 struct ControlCall {
-  Device& device;
+  Parts& parts;
   ControlInterface& control;
   std::shared_ptr<ControlReplies> replies;
   std::vector<std::string> args;  // the words after the command's name
@@ -68,9 +69,8 @@ struct ControlCall {
 
 // The usage line of a command, from the table of commands.
 std::string Usage(std::string_view name) {
-  for (const ControlCommand& command : kControlCommands)
-    if (name == command.name) return std::string("usage: tavro-device ctl ") + command.usage;
-  return "see tavro-device ctl --help";
+  const ControlCommand* command = FindControlCommand(name);
+  return command ? std::string("usage: tavro-device ctl ") + command->usage : "see tavro-device ctl --help";
 }
 
 bool ParseNumber(const std::string& s, int64_t& value) {
@@ -112,7 +112,7 @@ std::string QueueFullMessage(const std::string& window) {
 // Posts as a ctl command does, and ends the call when the post fails.
 bool PostOrFail(const ControlCall& c, uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam,
                 const char* nobody) {
-  switch (c.device.router().Post(hwnd, message, wParam, lParam, 0)) {
+  switch (c.parts.router().Post(hwnd, message, wParam, lParam, 0)) {
     case Router::Posted::Yes: return true;
     case Router::Posted::QueueFull: c.Fail(QueueFullMessage(c.args[0])); return false;
     case Router::Posted::NoReceiver: break;
@@ -130,7 +130,7 @@ constexpr std::string_view kByText = "text:";
 uint32_t WindowNumberArg(const ControlCall& c, const std::string& arg) {
   if (arg.starts_with(kByText)) {
     std::string text = arg.substr(kByText.size());
-    uint32_t found = c.device.windows().FindTopLevel(ToUtf16(text));
+    uint32_t found = c.parts.windows().FindTopLevel(ToUtf16(text));
     if (found == 0)
       c.Fail("no top-level window has the text \"" + text + "\" (see `show` for the windows there are)");
     return found;
@@ -148,27 +148,27 @@ uint32_t WindowNumberArg(const ControlCall& c, const std::string& arg) {
 const Window* WindowArg(const ControlCall& c, const std::string& arg) {
   uint32_t hwnd = WindowNumberArg(c, arg);
   if (hwnd == 0) return nullptr;
-  const Window* w = c.device.windows().Find(hwnd);
+  const Window* w = c.parts.windows().Find(hwnd);
   if (w == nullptr) c.Fail("there is no window " + arg + " (see `show` for the windows there are)");
   return w;
 }
 
 void State(ControlCall& c) {
   if (!c.args.empty() && c.args[0] != "--pretty") return c.Refuse(Usage("state"));
-  c.Output(c.device.ScreenState().dump(c.args.empty() ? -1 : 2) + "\n");
+  c.Output(c.parts.ScreenState().dump(c.args.empty() ? -1 : 2) + "\n");
   c.Done(0);
 }
 
 void Show(ControlCall& c) {
-  c.Output(ScreenText(c.device.ScreenState()));
+  c.Output(ScreenText(c.parts.ScreenState()));
   c.Done(0);
 }
 
 void Close(ControlCall& c) {
   const Window* w = WindowArg(c, c.args[0]);
   if (w == nullptr) return;
-  if (c.device.CloseDeviceWindow(w->hwnd)) return c.Done(0);
-  if (w->pid == 0 || !c.device.router().SendFromDevice(w->hwnd, WM_CLOSE, 0, 0, nullptr))
+  if (c.parts.CloseDeviceWindow(w->hwnd)) return c.Done(0);
+  if (w->pid == 0 || !c.parts.router().SendFromDevice(w->hwnd, WM_CLOSE, 0, 0, nullptr))
     return c.Fail("window " + c.args[0] + " has no program to close it");
   c.Done(0);
 }
@@ -180,9 +180,9 @@ void Key(ControlCall& c) {
   const Window* w = WindowArg(c, c.args[0]);
   if (w == nullptr) return;
   // Esc closes what the device draws; Enter takes a box's default button.
-  if (vk == VK_ESCAPE && c.device.CloseDeviceWindow(w->hwnd)) return c.Done(0);
-  if (const BoxState* box = c.device.boxes().Find(w->hwnd)) {
-    c.device.boxes().Answer(w->hwnd, MessageBoxes::Buttons(box->type).front());
+  if (vk == VK_ESCAPE && c.parts.CloseDeviceWindow(w->hwnd)) return c.Done(0);
+  if (const BoxState* box = c.parts.boxes().Find(w->hwnd)) {
+    c.parts.boxes().Answer(w->hwnd, MessageBoxes::Buttons(box->type).front());
     return c.Done(0);
   }
   if (PostOrFail(c, w->hwnd, WM_KEYDOWN, vk, 0, "the key")) c.Done(0);
@@ -202,8 +202,8 @@ void TapCommand(ControlCall& c, bool doubleTap) {
   if (!NumberArg(c, c.args[1], uid, "an icon's uID", 0, UINT32_MAX)) return;
   uint32_t hwnd = WindowNumberArg(c, c.args[0]);
   if (hwnd == 0) return;
-  if (c.device.router().QueueFull(hwnd)) return c.Fail(QueueFullMessage(c.args[0]));
-  if (!c.device.taskbar().Tap(hwnd, static_cast<uint32_t>(uid), doubleTap))
+  if (c.parts.router().QueueFull(hwnd)) return c.Fail(QueueFullMessage(c.args[0]));
+  if (!c.parts.taskbar().Tap(hwnd, static_cast<uint32_t>(uid), doubleTap))
     return c.Fail("there is no taskbar icon " + c.args[0] + " " + c.args[1] + " (see `show` for the icons)");
   c.Done(0);
 }
@@ -211,7 +211,7 @@ void Tap(ControlCall& c) { TapCommand(c, false); }
 void DoubleTap(ControlCall& c) { TapCommand(c, true); }
 
 void Menu(ControlCall& c) {
-  PopupMenus& menus = c.device.menus();
+  PopupMenus& menus = c.parts.menus();
   bool dismiss = c.args[0] == "dismiss";
   int64_t id = 0;
   if (!dismiss && !NumberArg(c, c.args[0], id, "a menu item's ID", 0, UINT32_MAX)) return;
@@ -232,7 +232,7 @@ void Menu(ControlCall& c) {
 const Window* ControlArg(const ControlCall& c, const Window& dialog, const std::string& arg) {
   int64_t id;
   if (!NumberArg(c, arg, id, "a control ID")) return nullptr;
-  const WindowRegistry& windows = c.device.windows();
+  const WindowRegistry& windows = c.parts.windows();
   const Window* control = windows.Find(windows.FindChild(dialog.hwnd, static_cast<int>(id)));
   if (control == nullptr) {
     c.Fail("window " + c.args[0] + " has no control " + arg);
@@ -244,25 +244,25 @@ const Window* ControlArg(const ControlCall& c, const Window& dialog, const std::
 }
 
 void Notify(ControlCall& c, const Window& dialog, const Window& control, int code) {
-  c.device.router().Post(dialog.hwnd, WM_COMMAND, (static_cast<int64_t>(code) << 16) | (control.id & 0xFFFF), control.hwnd, 0);
+  c.parts.router().Post(dialog.hwnd, WM_COMMAND, (static_cast<int64_t>(code) << 16) | (control.id & 0xFFFF), control.hwnd, 0);
 }
 
 void Button(ControlCall& c) {
   const Window* w = WindowArg(c, c.args[0]);
   if (w == nullptr) return;
-  if (const BoxState* box = c.device.boxes().Find(w->hwnd)) {
+  if (const BoxState* box = c.parts.boxes().Find(w->hwnd)) {
     int64_t id;
     if (!NumberArg(c, c.args[1], id, "a button ID")) return;
     std::vector<int> buttons = MessageBoxes::Buttons(box->type);
     if (std::find(buttons.begin(), buttons.end(), id) == buttons.end())
       return c.Fail("message box " + c.args[0] + " has no button " + c.args[1]);
-    c.device.boxes().Answer(w->hwnd, static_cast<int>(id));
+    c.parts.boxes().Answer(w->hwnd, static_cast<int>(id));
     return c.Done(0);
   }
   const Window* control = ControlArg(c, *w, c.args[1]);
   if (control == nullptr) return;
   if (!control->Kind().clicks) return c.Fail("control " + c.args[1] + " is no button");
-  c.device.windows().Click(control->hwnd);
+  c.parts.windows().Click(control->hwnd);
   Notify(c, *w, *control, BN_CLICKED);
   c.Done(0);
 }
@@ -285,7 +285,7 @@ void Type(ControlCall& c) {
   const Window* control = ControlOfKind(c, dialog, proto::WindowKind::Edit, "edit box");
   if (control == nullptr) return;
   if (control->style & ES_READONLY) return c.Fail("edit box " + c.args[1] + " is read-only");
-  c.device.windows().Type(control->hwnd, ToUtf16(c.args[2]));
+  c.parts.windows().Type(control->hwnd, ToUtf16(c.args[2]));
   Notify(c, *dialog, *control, EN_CHANGE);
   c.Done(0);
 }
@@ -296,18 +296,18 @@ void Select(ControlCall& c) {
   if (control == nullptr) return;
   int64_t row;
   if (!NumberArg(c, c.args[2], row, "a row")) return;
-  auto rows = static_cast<int64_t>(c.device.windows().Control(control->hwnd)->items.size());
+  auto rows = static_cast<int64_t>(c.parts.windows().Control(control->hwnd)->items.size());
   if (row < -1 || row >= rows) {
     std::string some = rows == 0 ? "no rows" : "rows 0 to " + std::to_string(rows - 1);
     return c.Fail("list box " + c.args[1] + " has " + some + "; -1 selects none");
   }
-  c.device.windows().Select(control->hwnd, static_cast<int>(row));
+  c.parts.windows().Select(control->hwnd, static_cast<int>(row));
   if (control->style & LBS_NOTIFY) Notify(c, *dialog, *control, LBN_SELCHANGE);
   c.Done(0);
 }
 
 void Pick(ControlCall& c) {
-  FilePickers& pickers = c.device.pickers();
+  FilePickers& pickers = c.parts.pickers();
   uint32_t picker = pickers.Topmost();
   if (picker == 0) return c.Fail("no file picker is open");
   if (c.args[0] == "cancel") {
@@ -320,7 +320,7 @@ void Pick(ControlCall& c) {
 }
 
 void Sip(ControlCall& c) {
-  InputPanel& panel = c.device.inputPanel();
+  InputPanel& panel = c.parts.inputPanel();
   if (c.args[0] != "on" && c.args[0] != "off") return c.Refuse(Usage("sip"));
   if (!panel.present()) return c.Fail("this device has no input panel (it was started with --no-sip)");
   if (panel.flags() & SIPF_LOCKED)
@@ -334,7 +334,7 @@ void Open(ControlCall& c) {
   std::string cmdline;
   for (std::size_t i = 1; i < c.args.size(); ++i) cmdline += (i > 1 ? " " : "") + c.args[i];
   std::string error;
-  int pid = c.device.Open(ToUtf16(c.args[0]), ToUtf16(cmdline), "ctl", error);
+  int pid = c.parts.Open(ToUtf16(c.args[0]), ToUtf16(cmdline), "ctl", error);
   if (pid == 0) return c.Fail(error);
   c.Output(std::to_string(pid) + "\n");
   c.Done(0);
@@ -360,14 +360,13 @@ void Send(ControlCall& c) {
   int64_t n[3];
   if (!MessageArgs(c, w, n)) return;
   uint32_t message = static_cast<uint32_t>(n[0]);
-  if (DeviceAnswers(*w, message)) {
-    std::u16string out;
-    int64_t result = c.device.AnswerInDevice(w->hwnd, message, n[1], u"", 0, out);
-    c.Output(std::to_string(result) + "\n");
+  std::u16string out;
+  if (std::optional<int64_t> result = c.parts.AnswerInDevice(*w, message, n[1], u"", 0, out)) {
+    c.Output(std::to_string(*result) + "\n");
     return c.Done(0);
   }
   ControlCall call = c;
-  if (!c.device.router().SendFromDevice(w->hwnd, message, n[1], n[2], [call](int64_t result) {
+  if (!c.parts.router().SendFromDevice(w->hwnd, message, n[1], n[2], [call](int64_t result) {
         call.Output(std::to_string(result) + "\n");
         call.Done(0);
       }))
@@ -385,13 +384,13 @@ void Post(ControlCall& c) {
 // before: a journal of any size prints, and one that is not read holds no more
 // than a piece or two of it. It ends with the entry that was newest when asked.
 struct JournalStream : std::enable_shared_from_this<JournalStream> {
-  JournalStream(Device& d, std::shared_ptr<ControlReplies> r, uint64_t since)
-      : device(d), replies(std::move(r)), next(since), last(d.journal().LastSeq()) {}
+  JournalStream(Journal& j, std::shared_ptr<ControlReplies> r, uint64_t since)
+      : journal(j), replies(std::move(r)), next(since), last(j.LastSeq()) {}
 
   void Step() {
     std::string out;
     bool more = false;
-    device.journal().ForEachSince(next, [&](const JournalEntry& e) {
+    journal.ForEachSince(next, [&](const JournalEntry& e) {
       if (e.seq > last) return false;
       if (out.size() >= kOutputPiece) return !(more = true);
       out += Journal::ToJson(e).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -404,7 +403,7 @@ struct JournalStream : std::enable_shared_from_this<JournalStream> {
     replies->WhenReady([self = shared_from_this()] { self->Step(); });
   }
 
-  Device& device;
+  Journal& journal;
   std::shared_ptr<ControlReplies> replies;
   uint64_t next;
   uint64_t last;
@@ -414,7 +413,7 @@ void JournalCommand(ControlCall& c) {
   uint64_t since = 0;
   if (!c.args.empty() && (c.args[0] != "--since" || c.args.size() != 2 || !ParseUnsigned(c.args[1], since)))
     return c.Refuse(Usage("journal") + " (N: an entry's seq, decimal or 0x hex, 0 or more)");
-  std::make_shared<JournalStream>(c.device, c.replies, since)->Step();
+  std::make_shared<JournalStream>(c.parts.journal(), c.replies, since)->Step();
 }
 
 // Why `wait exit` for that process would never end, or "" when it can: only what
@@ -431,7 +430,7 @@ std::string NoExitToWaitFor(const ProcessTable& processes, int64_t pid) {
 
 void Programs(ControlCall& c) {
   std::string out;
-  for (const std::string& path : c.device.shell().Programs()) out += path + "\n";
+  for (const std::string& path : c.parts.shell().Programs()) out += path + "\n";
   c.Output(out);
   c.Done(0);
 }
@@ -458,7 +457,7 @@ void WaitCommand(ControlCall& c) {
   }
   if (words.empty()) return c.Refuse(Usage("wait"));
   const std::string what = words[0];
-  Device& d = c.device;
+  Parts& d = c.parts;
   std::function<bool()> ready;
   std::function<void()> finish = [c] { c.Done(0); };
   if (what == "idle" && words.size() == 1) {
@@ -493,7 +492,7 @@ void WaitCommand(ControlCall& c) {
   wait->replies = c.replies;
   wait->ready = ready;
   wait->finish = finish;
-  wait->timer = std::make_shared<boost::asio::steady_timer>(d.io());
+  wait->timer = std::make_shared<boost::asio::steady_timer>(c.control.io());
   wait->timer->expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::chrono::duration<double>(seconds)));
   std::string description = "wait";
@@ -510,27 +509,13 @@ void WaitCommand(ControlCall& c) {
   control.AddWait(wait);
 }
 
+// The dispatch, made from the table of commands: row for row, the handler
+// named in it.
 using ControlHandler = void (*)(ControlCall&);
-struct ControlEntry {
-  const char* name;
-  ControlHandler handler;
-};
-// In the order of kControlCommands, row for row, which the build checks.
-constexpr ControlEntry kHandlers[] = {
-    {"state", State},   {"show", Show},   {"tap", Tap},     {"dbltap", DoubleTap}, {"menu", Menu},
-    {"button", Button}, {"type", Type},   {"select", Select},    {"pick", Pick},        {"sip", Sip},
-    {"close", Close},   {"key", Key},     {"open", Open},        {"send", Send},
-    {"post", Post},     {"journal", JournalCommand},             {"programs", Programs},
-    {"wait", WaitCommand},
-};
-
-constexpr bool HandlersFollowTheCommands() {
-  if (std::size(kHandlers) != std::size(kControlCommands)) return false;
-  for (std::size_t i = 0; i < std::size(kHandlers); ++i)
-    if (std::string_view(kHandlers[i].name) != kControlCommands[i].name) return false;
-  return true;
-}
-static_assert(HandlersFollowTheCommands(), "each ctl command has its handler, in the same row");
+#define TAVRO_CONTROL_HANDLER(handler, ...) handler,
+constexpr ControlHandler kHandlers[] = {TAVRO_CONTROL_COMMANDS(TAVRO_CONTROL_HANDLER)};
+#undef TAVRO_CONTROL_HANDLER
+static_assert(std::size(kHandlers) == std::size(kControlCommands));
 
 }  // namespace
 
@@ -544,6 +529,16 @@ void ControlInterface::OnFrame(Connection& connection, const Frame& frame) {
   proto::ControlRequest request;
   if (frame.kind != proto::Kind::ControlRequest || !wire::ReadFixed(frame, request))
     return connection.Drop("malformed control request");
+  // A client of another build would read the answers by other rules: it is told
+  // so, and let go once that has gone out.
+  if (request.version != proto::kVersion) {
+    std::string client = std::to_string(request.version), device = std::to_string(proto::kVersion);
+    replies->Done(1, "this device speaks control protocol version " + device + ", the client " + client +
+                         ": use the tavro-device ctl of the device's own build");
+    return connection.WhenUnsentBelow(1, [c = connection.shared_from_this(), client, device] {
+      c->Drop("speaks control protocol version " + client + ", not " + device);
+    });
+  }
   nlohmann::json words = nlohmann::json::parse(frame.Bytes().substr(sizeof request), nullptr, false);
   if (!words.is_array() || words.empty() ||
       !std::all_of(words.begin(), words.end(), [](const auto& w) { return w.is_string(); }))
@@ -552,17 +547,15 @@ void ControlInterface::OnFrame(Connection& connection, const Frame& frame) {
 }
 
 void ControlInterface::Run(std::shared_ptr<ControlReplies> replies, const std::vector<std::string>& words) {
-  ControlCall call{device_, *this, std::move(replies), {}};
+  ControlCall call{parts_, *this, std::move(replies), {}};
   if (words.empty()) return call.Refuse("no command given; see `tavro-device ctl --help`");
   const std::string& name = words[0];
   call.args.assign(words.begin() + 1, words.end());
-  auto row = std::find_if(std::begin(kControlCommands), std::end(kControlCommands),
-                          [&](const ControlCommand& cc) { return name == cc.name; });
-  if (row == std::end(kControlCommands))
-    return call.Refuse("unknown command \"" + name + "\"; see `tavro-device ctl --help`");
+  const ControlCommand* row = FindControlCommand(name);
+  if (row == nullptr) return call.Refuse("unknown command \"" + name + "\"; see `tavro-device ctl --help`");
   int n = static_cast<int>(call.args.size());
   if (n < row->minArgs || (row->maxArgs >= 0 && n > row->maxArgs)) return call.Refuse(Usage(name));
-  kHandlers[row - std::begin(kControlCommands)].handler(call);
+  kHandlers[row - std::begin(kControlCommands)](call);
 }
 
 void ControlInterface::Settled() {

@@ -2,8 +2,13 @@
 // them out. A command arrives as its words; it answers with output and one exit
 // status, at once or, for `wait` (and `send`), once its condition holds.
 //
-// Owns: the waits that control clients have pending. Changed by: OnFrame (a
-// command), Settled (the device after every event), Forget (a client that left).
+// The commands themselves are rows of control_commands.h, each with its handler
+// in control.cpp; a page of the web screen may give those marked Page.
+//
+// Owns: the waits that control clients have pending, and each connection's count
+// of unfinished commands. Changed by: OnFrame (a command), Run (a command from
+// another face), AddWait, DropWait, Settled (the device after every event),
+// Forget (a client that left).
 #ifndef TAVRO_DEVICE_CONTROL_H
 #define TAVRO_DEVICE_CONTROL_H
 
@@ -14,11 +19,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/steady_timer.hpp>
 
 #include "connection.h"
 
-class Device;
+class Parts;
 
 // Where a command's answer goes: a ctl client's connection, or another face of the
 // device (the web screen) that gives the same commands, so both act alike.
@@ -38,11 +44,13 @@ class ControlReplies {
 
 class ControlInterface {
  public:
-  explicit ControlInterface(Device& device) : device_(device) {}
+  // The commands act on the parts; a wait's timer runs on `io`.
+  ControlInterface(Parts& parts, boost::asio::io_context& io) : parts_(parts), io_(io) {}
 
   // A ctl client's frame: one ControlRequest, answered on its connection. A
   // connection may have at most kMaxCommandsAtOnce commands unfinished (waits
-  // among them); one more is refused with a message.
+  // among them); one more is refused with a message. A client of another
+  // protocol version is told so and dropped.
   static constexpr int kMaxCommandsAtOnce = 64;
   void OnFrame(Connection& connection, const Frame& frame);
   // Runs one command, given as its words, answering to `replies`.
@@ -61,9 +69,11 @@ class ControlInterface {
   };
   void AddWait(std::shared_ptr<PendingWait> wait) { waits_.push_back(std::move(wait)); }
   void DropWait(const std::shared_ptr<PendingWait>& wait) { std::erase(waits_, wait); }
+  boost::asio::io_context& io() { return io_; }
 
  private:
-  Device& device_;
+  Parts& parts_;
+  boost::asio::io_context& io_;
   std::vector<std::shared_ptr<PendingWait>> waits_;
   // Each control connection's count of unfinished commands, by its id.
   std::unordered_map<uint64_t, std::shared_ptr<int>> unfinished_;

@@ -75,29 +75,8 @@ bool SocketAnswers(const std::string& path) {
 
 }  // namespace
 
-Device::Device(DeviceOptions o)
-    : options_(std::move(o)),
-      menus_(router_, journal_, options_.screenWidth, options_.screenHeight),
-      taskbar_(windows_, router_, journal_, menus_, steps_),
-      boxes_(windows_, router_, journal_, options_.screenWidth, options_.screenHeight - kTaskbarHeight),
-      pickers_(windows_, router_, journal_, shell_, options_.screenWidth, options_.screenHeight - kTaskbarHeight),
-      viewers_(windows_, shell_, options_.screenWidth, options_.screenHeight - kTaskbarHeight),
-      acceptRetry_(io_),
-      stopSignals_(io_, SIGINT, SIGTERM),
-      childSignal_(io_, SIGCHLD) {
-  shell_.SetRoot(options_.rootPath);
-  inputPanel_.Setup(options_.sip, options_.screenWidth, options_.screenHeight, kTaskbarHeight);
-  // What each part keeps for a window goes with it, in this order: its icons, a
-  // menu it owns, the messages waiting for it, its box, picker or viewer.
-  windows_.OnDestroyed([this](uint32_t hwnd) {
-    taskbar_.WindowGone(hwnd);
-    menus_.WindowGone(hwnd);
-    router_.WindowGone(hwnd);
-    boxes_.WindowGone(hwnd);
-    pickers_.WindowGone(hwnd);
-    viewers_.WindowGone(hwnd);
-  });
-}
+Device::Device(DeviceOptions options)
+    : parts_(std::move(options)), acceptRetry_(io_), stopSignals_(io_, SIGINT, SIGTERM), childSignal_(io_, SIGCHLD) {}
 
 Device::~Device() = default;
 
@@ -117,7 +96,7 @@ bool Device::Boot() {
   // that one's root alone, links and all.
   if (!FoldersThere(error) || !OpenSocket(error) || (options_.web && !web_.Open(options_.webPort, error)) ||
       !rootLock_.Take(options_.rootPath, options_.socketPath, options_.rootPath == DefaultRootPath(), error) ||
-      !shell_.Prepare(ProgramDir(), error)) {
+      !parts_.shell().Prepare(ProgramDir(), error)) {
     std::cerr << "tavro-device: " << error << "\n";
     if (acceptor_) fs::remove(options_.socketPath, ec);
     return false;
@@ -134,10 +113,10 @@ int Device::Run() {
   // The address alone on its line, for a person to open and a script to read.
   if (options_.web) std::cout << "tavro-device: the screen, in a browser:\n" << web_.Address() << "\n";
   PrintHowToDrive();
-  if (options_.autostart) StartStartupPrograms();
+  if (options_.autostart) parts_.StartStartupPrograms();
   Settle();
   io_.run();
-  processes_.EndAll();
+  parts_.processes().EndAll();
   fs::remove(options_.socketPath, ec);
   rootLock_.Release();
   return 0;
@@ -157,15 +136,6 @@ bool Device::FoldersThere(std::string& error) const {
     }
   }
   return true;
-}
-
-void Device::StartStartupPrograms() {
-  std::vector<std::string> problems;
-  for (const Shell::Launch& l : shell_.StartupPrograms(problems)) {
-    std::string spawnError;
-    if (Start(l, spawnError) == 0) problems.push_back(spawnError);
-  }
-  for (const std::string& p : problems) console_.Say("startup: " + p);
 }
 
 // How to reach the device that now listens, with the ctl of this build.
@@ -250,7 +220,7 @@ void Device::ReapChildren() {
     int status = 0;
     pid_t pid = ::waitpid(-1, &status, WNOHANG);
     if (pid <= 0) return;
-    processes_.Exited(pid, status);
+    parts_.processes().Exited(pid, status);
   }
 }
 
@@ -258,7 +228,7 @@ void Device::Accept() {
   acceptor_->async_accept([this](const boost::system::error_code& ec, stream_protocol::socket s) {
     if (ec == boost::asio::error::operation_aborted || stopping_) return;
     if (OutOfDescriptors(ec)) return PauseAccepting();
-    if (ec) console_.Say("accept failed: " + ec.message());
+    if (ec) parts_.console().Say("accept failed: " + ec.message());
     else OnAccepted(std::move(s));
     Accept();
   });
@@ -271,7 +241,7 @@ void Device::Accept() {
 void Device::PauseAccepting() {
   auto now = std::chrono::steady_clock::now();
   if (now - lastShortage_ > std::chrono::minutes(1))
-    console_.Say("out of file descriptors: no new connections are taken until one frees");
+    parts_.console().Say("out of file descriptors: no new connections are taken until one frees");
   lastShortage_ = now;
   acceptPaused_ = true;
   acceptRetry_.expires_after(std::chrono::seconds(1));
@@ -291,7 +261,7 @@ void Device::OnAccepted(stream_protocol::socket socket) {
   auto c = std::make_shared<Connection>(std::move(socket), nextConnection_++);
   // Only this user (and root) may drive the device, whatever the socket's mode.
   if (c->peerUid() != ::getuid() && c->peerUid() != 0) {
-    console_.Say("refused a connection from user " + std::to_string(c->peerUid()) + ", not this device's user");
+    parts_.console().Say("refused a connection from user " + std::to_string(c->peerUid()) + ", not this device's user");
     return;
   }
   connections_[c->id()] = c;
@@ -310,7 +280,7 @@ void Device::OnAccepted(stream_protocol::socket socket) {
 void Device::OnFrame(Connection& c, const Frame& f) {
   if (controlClients_.count(c.id())) return control_.OnFrame(c, f);
   if (auto program = programOf_.find(c.id()); program != programOf_.end())
-    return OnProgramFrame(*this, c, program->second, f);
+    return OnProgramFrame(parts_, c, program->second, f);
   if (f.kind == proto::Kind::ControlRequest) {
     controlClients_.insert(c.id());
     c.SetMaxUnsent(kMaxControlUnsent);
@@ -332,10 +302,9 @@ void Device::OnHello(Connection& c, const Frame& f) {
   int pid = c.peerPid();
   std::size_t nul = tail.find(u'\0');
   std::u16string cmdline = nul == std::u16string::npos ? u"" : tail.substr(nul + 1);
-  if (!processes_.Connected(pid, ToUtf8(tail.substr(0, nul)), cmdline))
+  if (!parts_.ProgramConnected(pid, ToUtf8(tail.substr(0, nul)), cmdline, connections_[c.id()]))
     return c.Drop("process " + std::to_string(pid) + " is connected already");
   programOf_[c.id()] = pid;
-  router_.Attach(pid, connections_[c.id()]);
   c.Send(proto::Reply{1, 0, 0});
 }
 
@@ -344,80 +313,22 @@ void Device::OnConnectionClosed(Connection& c, const std::string& why) {
   connections_.erase(c.id());
   ResumeAccepting();  // a descriptor has freed
   if (controlClients_.erase(c.id())) {
-    if (!why.empty()) console_.Dropped("a control client", why);
+    if (!why.empty()) parts_.console().Dropped("a control client", why);
     return control_.Forget(c);
   }
   auto program = programOf_.find(c.id());
   if (program == programOf_.end()) {
-    if (!why.empty()) console_.Dropped("", why);
+    if (!why.empty()) parts_.console().Dropped("", why);
     return;
   }
   int pid = program->second;
   programOf_.erase(program);
-  if (!why.empty()) console_.Dropped("program " + processes_.Name(pid), why);
-  // Nothing reaches it any more; its windows go, and whoever waits on it is
-  // released with 0.
-  router_.Close(pid);
-  for (uint32_t hwnd : windows_.OwnedBy(pid)) windows_.Destroy(hwnd);
-  router_.Release(pid);
-  // A save it did not finish leaves nothing behind.
-  for (const std::u16string& path : leftovers_.Ended(pid)) {
-    uint32_t ignored = 0;
-    shell_.DeleteFile(path, ignored);
-  }
-  processes_.Disconnected(pid);
-}
-
-int Device::Open(std::u16string_view devicePath, std::u16string_view cmdline, std::string_view asker,
-                 std::string& error, uint32_t* code, bool programOnly) {
-  Shell::Launch launch;
-  int pid = 0;
-  if (shell_.ResolveOpen(devicePath, cmdline, launch, error, code)) {
-    if (programOnly && launch.document) {
-      error = ToUtf8(devicePath) + " is a document, not a program";
-      if (code != nullptr) *code = ERROR_BAD_EXE_FORMAT;
-    } else if ((pid = Start(launch, error)) == 0 && code != nullptr) {
-      *code = ERROR_FILE_NOT_FOUND;
-    }
-  }
-  if (pid == 0) console_.CannotOpen(asker, devicePath, error);
-  return pid;
-}
-
-int Device::Start(const Shell::Launch& launch, std::string& error) {
-  if (launch.helpViewer) {
-    uint32_t hwnd = viewers_.Open(launch.cmdline);
-    journal_.Record(0, "start", {{"program", JournalValue::Text(launch.devicePath)},
-                                 {"cmdline", JournalValue::Text(launch.cmdline)}},
-                    JournalValue::Int(0));
-    return static_cast<int>(hwnd);
-  }
-  return processes_.Spawn(launch.hostPath, launch.devicePath, launch.cmdline,
-                          {std::string(kSocketVariable) + "=" + options_.socketPath,
-                           std::string(kRootVariable) + "=" + options_.rootPath},
-                          error);
-}
-
-bool Device::CloseDeviceWindow(uint32_t hwnd) {
-  if (boxes_.Find(hwnd) != nullptr) boxes_.Close(hwnd);
-  else if (pickers_.Find(hwnd) != nullptr) pickers_.Cancel(hwnd);
-  else if (viewers_.Find(hwnd) != nullptr) viewers_.Close(hwnd);
-  else return false;
-  return true;
-}
-
-int64_t Device::AnswerInDevice(uint32_t hwnd, uint32_t message, int64_t wParam, const std::u16string& textIn,
-                               uint32_t textMax, std::u16string& textOut) {
-  if (message == WM_CLOSE && CloseDeviceWindow(hwnd)) return 0;
-  return windows_.Answer(hwnd, message, wParam, textIn, textMax, textOut);
-}
-
-bool Device::Idle() const {
-  return steps_.empty() && !processes_.AnyStarting() && router_.Settled();
+  if (!why.empty()) parts_.console().Dropped("program " + parts_.processes().Name(pid), why);
+  parts_.ProgramGone(pid);
 }
 
 void Device::Settle() {
-  steps_.Run();
+  parts_.steps().Run();
   control_.Settled();
-  for (const auto& watcher : watchers_) watcher();
+  web_.Publish();
 }

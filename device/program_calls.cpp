@@ -8,9 +8,10 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <type_traits>
 
-#include "device.h"
+#include "parts.h"
 #include "platform_defs.h"
 #include "utf16.h"
 
@@ -20,7 +21,7 @@ using JV = JournalValue;
 
 // The request being handled, and the means to answer it.
 struct Call {
-  Device& device;
+  Parts& parts;
   int pid;
   Connection& connection;
 
@@ -30,17 +31,17 @@ struct Call {
                     fd);
   }
   uint64_t Record(const char* name, std::vector<std::pair<const char*, JV>> args, JV result) {
-    return device.journal().Record(pid, name, std::move(args), std::move(result));
+    return parts.journal().Record(pid, name, std::move(args), std::move(result));
   }
   const Window* OwnWindow(uint32_t hwnd) const {
-    const Window* w = device.windows().Find(hwnd);
+    const Window* w = parts.windows().Find(hwnd);
     return w != nullptr && w->pid == pid ? w : nullptr;
   }
   void Misbehaved(const std::string& why) { connection.Drop(why); }
   // A control of another program's: the caller may send it messages (its program
   // or the device answers them), but not change it by a call of its own.
   bool ForeignControl(uint32_t hwnd) const {
-    const Window* w = device.windows().Find(hwnd);
+    const Window* w = parts.windows().Find(hwnd);
     return w != nullptr && w->parent != 0 && w->pid != pid;
   }
   // Records a call refused as ForeignControl, and says so.
@@ -60,7 +61,7 @@ bool TailText(std::string_view tail, std::u16string& text) {
 JV Hwnd(uint32_t h) { return JV::Int(h); }
 
 void OnFindWindow(Call& c, const proto::FindWindow&, const std::u16string& text) {
-  uint32_t found = c.device.windows().FindTopLevel(text);
+  uint32_t found = c.parts.windows().FindTopLevel(text);
   c.Record("FindWindowW", {{"text", JV::Text(text)}}, Hwnd(found));
   c.Reply(found);
 }
@@ -84,13 +85,13 @@ void OnCreateWindow(Call& c, const proto::CreateWindow& m, const std::u16string&
     result = 0;
   } else {
     if (m.parent == 0 && w.kind == proto::WindowKind::Dialog && (m.style & DS_CENTER)) {
-      const DeviceOptions& o = c.device.options();
+      const DeviceOptions& o = c.parts.options();
       w.rect.x = (o.screenWidth - w.rect.width) / 2;
       w.rect.y = (o.screenHeight - kTaskbarHeight - w.rect.height) / 2;
       if (w.rect.x < 0) w.rect.x = 0;
       if (w.rect.y < 0) w.rect.y = 0;
     }
-    result = c.device.windows().Create(std::move(w), m.parent == 0).hwnd;  // a hidden one is not activated
+    result = c.parts.windows().Create(std::move(w), m.parent == 0).hwnd;  // a hidden one is not activated
   }
   c.Record("CreateWindowExW",
            {{"parent", Hwnd(m.parent)}, {"kind", JV::Int(m.windowKind)},
@@ -103,20 +104,20 @@ void OnCreateWindow(Call& c, const proto::CreateWindow& m, const std::u16string&
 
 void OnDestroyWindow(Call& c, const proto::DestroyWindow& m, const std::u16string&) {
   bool ok = c.OwnWindow(m.window) != nullptr;
-  if (ok) c.device.windows().Destroy(m.window);
+  if (ok) c.parts.windows().Destroy(m.window);
   c.Record("DestroyWindow", {{"hwnd", Hwnd(m.window)}}, JV::Bool(ok));
   c.Reply(ok, ok ? 0 : ERROR_INVALID_WINDOW_HANDLE);
 }
 
 void OnSetWindowText(Call& c, const proto::SetWindowText& m, const std::u16string& text) {
   if (c.ForeignControl(m.window)) return c.RefuseForeign("SetWindowTextW", m.window);
-  bool ok = c.device.windows().SetText(m.window, text);
+  bool ok = c.parts.windows().SetText(m.window, text);
   c.Record("SetWindowTextW", {{"hwnd", Hwnd(m.window)}, {"text", JV::Text(text)}}, JV::Bool(ok));
   c.Reply(ok, ok ? 0 : ERROR_INVALID_WINDOW_HANDLE);
 }
 
 void OnGetWindowText(Call& c, const proto::GetWindowText& m, const std::u16string&) {
-  const Window* w = c.device.windows().Find(m.window);
+  const Window* w = c.parts.windows().Find(m.window);
   std::u16string text = w ? w->text : std::u16string();
   c.Record("GetWindowTextW", {{"hwnd", Hwnd(m.window)}}, JV::Text(text));
   c.Reply(static_cast<int64_t>(text.size()), w ? 0 : ERROR_INVALID_WINDOW_HANDLE, text);
@@ -124,23 +125,23 @@ void OnGetWindowText(Call& c, const proto::GetWindowText& m, const std::u16strin
 
 void OnShowWindow(Call& c, const proto::ShowWindow& m, const std::u16string&) {
   if (c.ForeignControl(m.window)) return c.RefuseForeign("ShowWindow", m.window);
-  bool exists = c.device.windows().Find(m.window) != nullptr;
+  bool exists = c.parts.windows().Find(m.window) != nullptr;
   bool activate = m.command != SW_SHOWNA && m.command != SW_SHOWNOACTIVATE;
-  bool was = c.device.windows().SetVisible(m.window, m.command != SW_HIDE, activate);
+  bool was = c.parts.windows().SetVisible(m.window, m.command != SW_HIDE, activate);
   c.Record("ShowWindow", {{"hwnd", Hwnd(m.window)}, {"cmd", JV::Int(m.command)}}, JV::Bool(was));
   c.Reply(was, exists ? 0 : ERROR_INVALID_WINDOW_HANDLE);
 }
 
 void OnIsWindowVisible(Call& c, const proto::IsWindowVisible& m, const std::u16string&) {
   // Visible means the window and every parent of it are shown.
-  bool visible = c.device.windows().ShownOnScreen(m.window);
+  bool visible = c.parts.windows().ShownOnScreen(m.window);
   c.Record("IsWindowVisible", {{"hwnd", Hwnd(m.window)}}, JV::Bool(visible));
   c.Reply(visible);
 }
 
 void OnMoveWindow(Call& c, const proto::MoveWindow& m, const std::u16string&) {
   if (c.ForeignControl(m.window)) return c.RefuseForeign("MoveWindow", m.window);
-  bool ok = c.device.windows().Move(m.window, {m.x, m.y, m.width, m.height});
+  bool ok = c.parts.windows().Move(m.window, {m.x, m.y, m.width, m.height});
   c.Record("MoveWindow",
            {{"hwnd", Hwnd(m.window)}, {"x", JV::Int(m.x)}, {"y", JV::Int(m.y)},
             {"width", JV::Int(m.width)}, {"height", JV::Int(m.height)},
@@ -151,21 +152,21 @@ void OnMoveWindow(Call& c, const proto::MoveWindow& m, const std::u16string&) {
 
 void OnEnableWindow(Call& c, const proto::EnableWindow& m, const std::u16string&) {
   if (c.ForeignControl(m.window)) return c.RefuseForeign("EnableWindow", m.window);
-  bool wasDisabled = c.device.windows().Enable(m.window, m.enable != 0);
+  bool wasDisabled = c.parts.windows().Enable(m.window, m.enable != 0);
   c.Record("EnableWindow", {{"hwnd", Hwnd(m.window)}, {"enable", JV::Bool(m.enable)}},
            JV::Bool(wasDisabled));
   c.Reply(wasDisabled);
 }
 
 void OnGetDlgItem(Call& c, const proto::GetDlgItem& m, const std::u16string&) {
-  uint32_t child = c.device.windows().FindChild(m.window, m.id);
+  uint32_t child = c.parts.windows().FindChild(m.window, m.id);
   c.Record("GetDlgItem", {{"hwnd", Hwnd(m.window)}, {"id", JV::Int(m.id)}}, Hwnd(child));
   c.Reply(child, child ? 0 : ERROR_INVALID_WINDOW_HANDLE);
 }
 
 void OnGetSystemMetrics(Call& c, const proto::GetSystemMetrics& m, const std::u16string&) {
-  int value = m.index == SM_CXSCREEN   ? c.device.options().screenWidth
-              : m.index == SM_CYSCREEN ? c.device.options().screenHeight
+  int value = m.index == SM_CXSCREEN   ? c.parts.options().screenWidth
+              : m.index == SM_CYSCREEN ? c.parts.options().screenHeight
                                        : 0;
   c.Record("GetSystemMetrics", {{"index", JV::Int(m.index)}}, JV::Int(value));
   c.Reply(value);
@@ -177,12 +178,12 @@ void OnPostMessage(Call& c, const proto::PostMessage& m, const std::u16string&) 
                            {"lParam", JV::Int(m.lParam)}},
                           {});
   if (m.message > proto::kLastWindowMessage) {
-    c.device.journal().SetResult(seq, JV::Bool(false));
+    c.parts.journal().SetResult(seq, JV::Bool(false));
     return c.Reply(0, ERROR_INVALID_PARAMETER);
   }
-  Router::Posted posted = c.device.router().Post(m.window, m.message, m.wParam, m.lParam, c.pid);
+  Router::Posted posted = c.parts.router().Post(m.window, m.message, m.wParam, m.lParam, c.pid);
   bool ok = posted == Router::Posted::Yes;
-  c.device.journal().SetResult(seq, JV::Bool(ok));
+  c.parts.journal().SetResult(seq, JV::Bool(ok));
   c.Reply(ok, ok ? 0 : posted == Router::Posted::QueueFull ? ERROR_NOT_ENOUGH_QUOTA : ERROR_INVALID_WINDOW_HANDLE);
 }
 
@@ -196,39 +197,43 @@ void OnSendMessage(Call& c, const proto::SendMessage& m, const std::u16string& t
   // A message above 16 bits could forge the end of a box or menu.
   if (m.message > proto::kLastWindowMessage) {
     call.result = JV::Int(0);
-    c.device.journal().Add(std::move(call));
+    c.parts.journal().Add(std::move(call));
     return c.Reply(0, ERROR_INVALID_PARAMETER);
   }
-  const Window* w = c.device.windows().Find(m.window);
-  if (w == nullptr || DeviceAnswers(*w, m.message)) {
-    std::u16string out;
-    int64_t result = w ? c.device.AnswerInDevice(m.window, m.message, m.wParam, text, m.textMax, out) : 0;
-    call.result = JV::Int(result);
-    c.device.journal().Add(std::move(call));
-    return c.Reply(result, w ? 0 : ERROR_INVALID_WINDOW_HANDLE, out);
+  const Window* w = c.parts.windows().Find(m.window);
+  if (w == nullptr) {
+    call.result = JV::Int(0);
+    c.parts.journal().Add(std::move(call));
+    return c.Reply(0, ERROR_INVALID_WINDOW_HANDLE);
   }
-  int target = c.device.router().ReceiverOf(m.window);
+  std::u16string out;
+  if (std::optional<int64_t> result = c.parts.AnswerInDevice(*w, m.message, m.wParam, text, m.textMax, out)) {
+    call.result = JV::Int(*result);
+    c.parts.journal().Add(std::move(call));
+    return c.Reply(*result, 0, out);
+  }
+  int target = c.parts.router().ReceiverOf(m.window);
   if (target == 0) {
     call.result = JV::Int(0);
-    c.device.journal().Add(std::move(call));
+    c.parts.journal().Add(std::move(call));
     return c.Reply(0);
   }
   // Answered once the receiver has handled it.
-  c.device.router().Send(c.pid, target, m.window, m.message, m.wParam, m.lParam, std::move(call));
+  c.parts.router().Send(c.pid, target, m.window, m.message, m.wParam, m.lParam, std::move(call));
 }
 
 void OnGetMessage(Call& c, const proto::GetMessage&, const std::u16string&) {
-  c.device.router().WaitForMessage(c.pid);
+  c.parts.router().WaitForMessage(c.pid);
 }
 
 void OnDeliverReply(Call& c, const proto::DeliverReply& m, const std::u16string&) {
-  c.device.router().Answered(c.pid, m);
+  c.parts.router().Answered(c.pid, m);
 }
 
 void OnOpenFile(Call& c, const proto::OpenFile& m, const std::u16string& path) {
   uint32_t error = 0;
-  int fd = c.device.shell().OpenFile(path, m.access, m.disposition, error);
-  if (fd >= 0 && m.disposition == CREATE_NEW) c.device.leftovers().Opened(c.pid, path);
+  int fd = c.parts.shell().OpenFile(path, m.access, m.disposition, error);
+  if (fd >= 0 && m.disposition == CREATE_NEW) c.parts.leftovers().Opened(c.pid, path);
   c.Record("CreateFileW",
            {{"path", JV::Text(path)}, {"access", JV::Int(m.access)}, {"share", JV::Int(m.share)},
             {"disposition", JV::Int(m.disposition)}},
@@ -241,9 +246,9 @@ void OnMoveFile(Call& c, const proto::MoveFile& m, const std::u16string& paths) 
   std::u16string from = paths.substr(0, nul);
   std::u16string to = nul == std::u16string::npos ? std::u16string() : paths.substr(nul + 1);
   uint32_t error = 0;
-  bool ok = nul != std::u16string::npos && c.device.shell().MoveFile(from, to, m.flags, error);
+  bool ok = nul != std::u16string::npos && c.parts.shell().MoveFile(from, to, m.flags, error);
   if (nul == std::u16string::npos) error = ERROR_INVALID_PARAMETER;
-  if (ok) c.device.leftovers().Gone(c.pid, from);
+  if (ok) c.parts.leftovers().Gone(c.pid, from);
   c.Record("MoveFileExW", {{"from", JV::Text(from)}, {"to", JV::Text(to)}, {"flags", JV::Int(m.flags)}},
            JV::Bool(ok));
   c.Reply(ok, error);
@@ -251,14 +256,14 @@ void OnMoveFile(Call& c, const proto::MoveFile& m, const std::u16string& paths) 
 
 void OnDeleteFile(Call& c, const proto::DeleteFile&, const std::u16string& path) {
   uint32_t error = 0;
-  bool ok = c.device.shell().DeleteFile(path, error);
-  if (ok) c.device.leftovers().Gone(c.pid, path);
+  bool ok = c.parts.shell().DeleteFile(path, error);
+  if (ok) c.parts.leftovers().Gone(c.pid, path);
   c.Record("DeleteFileW", {{"path", JV::Text(path)}}, JV::Bool(ok));
   c.Reply(ok, error);
 }
 
 void OnWindowInfo(Call& c, const proto::WindowInfo& m, const std::u16string&) {
-  const Window* w = c.device.windows().Find(m.window);
+  const Window* w = c.parts.windows().Find(m.window);
   int64_t info = w == nullptr ? 0 : 1 | (w->enabled ? 2 : 0) | (w->visible ? 4 : 0);
   c.Reply(info);
 }
@@ -272,7 +277,7 @@ void OnNotifyIcon(Call& c, const proto::NotifyIcon& m, std::string_view tail) {
   icon.message = m.callbackMessage;
   icon.tip.resize(m.tipLength);
   if (tipBytes) std::memcpy(icon.tip.data(), tail.data(), tipBytes);
-  bool ok = c.device.taskbar().Notify(c.pid, m.action, icon, m.flags, tail.substr(tipBytes));
+  bool ok = c.parts.taskbar().Notify(c.pid, m.action, icon, m.flags, tail.substr(tipBytes));
   c.Record("Shell_NotifyIcon",
            {{"action", JV::Int(m.action)}, {"hwnd", Hwnd(m.window)}, {"uid", JV::Int(m.uid)},
             {"flags", JV::Int(m.flags)}, {"message", JV::Int(m.callbackMessage)},
@@ -304,7 +309,7 @@ void OnTrackPopupMenu(Call& c, const proto::TrackPopupMenu& m, std::string_view 
                           {{"hwnd", Hwnd(m.owner)}, {"flags", JV::Int(m.flags)}, {"x", JV::Int(m.x)},
                            {"y", JV::Int(m.y)}, {"items", JV::Int(m.itemCount)}},
                           {});
-  c.Reply(c.device.menus().Open(c.pid, m.owner, m.x, m.y, std::move(items), seq));
+  c.Reply(c.parts.menus().Open(c.pid, m.owner, m.x, m.y, std::move(items), seq));
 }
 
 void OnMessageBox(Call& c, const proto::MessageBox& m, const std::u16string& tail) {
@@ -315,7 +320,7 @@ void OnMessageBox(Call& c, const proto::MessageBox& m, const std::u16string& tai
                           {{"hwnd", Hwnd(m.owner)}, {"text", JV::Text(text)}, {"caption", JV::Text(caption)},
                            {"type", JV::Int(m.type)}},
                           {});
-  c.Reply(c.device.boxes().Open(c.pid, m.type, caption, text, seq));
+  c.Reply(c.parts.boxes().Open(c.pid, m.type, caption, text, seq));
 }
 
 void OnShellExecute(Call& c, const proto::ShellExecute& m, const std::u16string& tail) {
@@ -324,7 +329,7 @@ void OnShellExecute(Call& c, const proto::ShellExecute& m, const std::u16string&
   std::u16string parameters = nul == std::u16string::npos ? u"" : tail.substr(nul + 1);
   std::string error;
   uint32_t code = 0;
-  int pid = c.device.Open(file, parameters, c.device.processes().Name(c.pid), error, &code);
+  int pid = c.parts.Open(file, parameters, c.parts.processes().Name(c.pid), error, &code);
   c.Record("ShellExecuteEx",
            {{"file", JV::Text(file)}, {"parameters", JV::Text(parameters)}, {"show", JV::Int(m.show)}},
            JV::Int(pid));
@@ -332,23 +337,23 @@ void OnShellExecute(Call& c, const proto::ShellExecute& m, const std::u16string&
 }
 
 void OnBringWindowToTop(Call& c, const proto::BringWindowToTop& m, const std::u16string&) {
-  bool exists = c.device.windows().Find(m.window) != nullptr;
-  c.device.windows().Activate(m.window);
+  bool exists = c.parts.windows().Find(m.window) != nullptr;
+  c.parts.windows().Activate(m.window);
   c.Record("BringWindowToTop", {{"hwnd", Hwnd(m.window)}}, JV::Bool(exists));
   c.Reply(exists, exists ? 0 : ERROR_INVALID_WINDOW_HANDLE);
 }
 
 void OnSetActiveWindow(Call& c, const proto::SetActiveWindow& m, const std::u16string&) {
-  bool exists = c.device.windows().Find(m.window) != nullptr;
-  uint32_t before = c.device.windows().Active();
+  bool exists = c.parts.windows().Find(m.window) != nullptr;
+  uint32_t before = c.parts.windows().Active();
   uint32_t result = c.OwnWindow(before) != nullptr ? before : 0;
-  c.device.windows().Activate(m.window);
+  c.parts.windows().Activate(m.window);
   c.Record("SetActiveWindow", {{"hwnd", Hwnd(m.window)}}, Hwnd(result));
   c.Reply(result, exists ? 0 : ERROR_INVALID_WINDOW_HANDLE);
 }
 
 void OnGetActiveWindow(Call& c, const proto::GetActiveWindow&, const std::u16string&) {
-  const Window* w = c.OwnWindow(c.device.windows().Active());
+  const Window* w = c.OwnWindow(c.parts.windows().Active());
   uint32_t result = w != nullptr ? w->hwnd : 0;
   c.Record("GetActiveWindow", {}, Hwnd(result));
   c.Reply(result);
@@ -356,7 +361,7 @@ void OnGetActiveWindow(Call& c, const proto::GetActiveWindow&, const std::u16str
 
 void OnSipInfo(Call& c, const proto::SipInfo& m, const std::u16string&) {
   // A record of another size than the platform's is refused.
-  InputPanel& panel = c.device.inputPanel();
+  InputPanel& panel = c.parts.inputPanel();
   bool ok = panel.present() && m.cbSize == SIPINFO_SIZE &&
             (m.action == SPI_GETSIPINFO || m.action == SPI_SETSIPINFO);
   std::vector<std::pair<const char*, JV>> args = {{"action", JV::Int(m.action)}, {"cbSize", JV::Int(m.cbSize)}};
@@ -402,7 +407,7 @@ void OnCreateProcess(Call& c, const proto::CreateProcess&, const std::u16string&
   std::string error;
   uint32_t code = 0;
   // A program is started, never a document through its association.
-  int pid = c.device.Open(program, cmdline, c.device.processes().Name(c.pid), error, &code, true);
+  int pid = c.parts.Open(program, cmdline, c.parts.processes().Name(c.pid), error, &code, true);
   c.Record("CreateProcessW", {{"program", JV::Text(program)}, {"cmdline", JV::Text(cmdline)}}, JV::Int(pid));
   c.Reply(pid, pid ? 0 : code);
 }
@@ -424,7 +429,7 @@ void OnOpenFilePicker(Call& c, const proto::OpenFilePicker& m, const std::u16str
     return c.Reply(0, ERROR_INVALID_WINDOW_HANDLE);
   }
   uint64_t seq = c.Record("GetOpenFileNameW", std::move(args), {});
-  c.Reply(c.device.pickers().Open(c.pid, std::move(request), seq));
+  c.Reply(c.parts.pickers().Open(c.pid, std::move(request), seq));
 }
 
 // The table of requests, made from the message list: a decoder that checks the
@@ -471,14 +476,14 @@ constexpr Request kRequests[] = {TAVRO_MESSAGES(TAVRO_REQUEST_ROW)};
 
 }  // namespace
 
-void OnProgramFrame(Device& device, Connection& connection, int pid, const Frame& frame) {
+void OnProgramFrame(Parts& parts, Connection& connection, int pid, const Frame& frame) {
   auto request = std::find_if(std::begin(kRequests), std::end(kRequests),
                               [&](const Request& r) { return r.kind == frame.kind; });
   if (request == std::end(kRequests))
     return connection.Drop("unknown request kind " + std::to_string(static_cast<int>(frame.kind)));
-  if (!device.router().InOrder(pid, frame))
+  if (!parts.router().InOrder(pid, frame))
     return connection.Drop("request kind " + std::to_string(static_cast<int>(frame.kind)) + " out of order");
-  Call call{device, pid, connection};
+  Call call{parts, pid, connection};
   if (!request->handler(call, frame))
     return connection.Drop("malformed request kind " + std::to_string(static_cast<int>(frame.kind)));
 }

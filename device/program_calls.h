@@ -5,9 +5,9 @@
 
 #include "connection.h"
 
-class Device;
+class Parts;
 
 // Handles one frame of program `pid`, which said hello on `connection`.
-void OnProgramFrame(Device& device, Connection& connection, int pid, const Frame& frame);
+void OnProgramFrame(Parts& parts, Connection& connection, int pid, const Frame& frame);
 
 #endif

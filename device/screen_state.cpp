@@ -1,5 +1,5 @@
 // The screen as one JSON object, for `tavro-device ctl state` and the web screen.
-#include "device.h"
+#include "parts.h"
 #include "platform_defs.h"
 #include "utf16.h"
 
@@ -76,7 +76,7 @@ json SipJson(const InputPanel& panel) {
 
 }  // namespace
 
-json Device::ScreenState() const {
+json Parts::ScreenState() const {
   json windowList = json::array();
   for (uint32_t hwnd : windows_.ZOrder()) {
     const Window& w = *windows_.Find(hwnd);

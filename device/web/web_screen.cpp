@@ -5,38 +5,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include "device.h"
+#include "control.h"
+#include "control_commands.h"
 #include "listener.h"
 #include "page_replies.h"
+#include "parts.h"
 #include "web_token.h"
 
-namespace {
-
-// The ctl commands a page may give: what a person does on the screen (`pick`
-// answers the file picker), and what the page reads beside it (the journal, the
-// programs of Start).
-constexpr std::string_view kPageCommands[] = {
-    "tap",   "dbltap", "menu", "button", "type", "select",  "pick",
-    "close", "key",    "open", "sip",    "journal", "programs",
-};
-
-bool PageCommand(std::string_view name) {
-  return std::find(std::begin(kPageCommands), std::end(kPageCommands), name) != std::end(kPageCommands);
-}
-
-}  // namespace
-
-WebScreen::WebScreen(Device& device) : device_(device) {
-  device_.Watch([this] { Publish(); });
-}
+WebScreen::WebScreen(boost::asio::io_context& io, Parts& parts, ControlInterface& control,
+                     std::function<void()> settle)
+    : io_(io), parts_(parts), control_(control), settle_(std::move(settle)) {}
 
 WebScreen::~WebScreen() = default;
 
-boost::asio::io_context& WebScreen::io() { return device_.io(); }
-
 bool WebScreen::Open(int port, std::string& error) {
   if (!NewWebToken(token_, error)) return false;
-  listener_ = std::make_unique<Listener>(device_.io(), *this);
+  listener_ = std::make_unique<Listener>(io_, *this);
   if (!listener_->Open(port, error)) {
     listener_.reset();
     return false;
@@ -70,11 +54,12 @@ void WebScreen::Command(const std::shared_ptr<WebClient>& client, std::string_vi
       !std::all_of(words->begin(), words->end(), [](const auto& w) { return w.is_string(); }))
     return client->Reply(PageReplies::Refusal(id, "not a command: send {\"id\": ID, \"command\": [WORD, ...]}"));
   auto command = words->get<std::vector<std::string>>();
-  if (!PageCommand(command[0]))
+  const ControlCommand* row = FindControlCommand(command[0]);
+  if (row == nullptr || !row->page)
     return client->Reply(PageReplies::Refusal(
         id, "the web screen does not give \"" + command[0] + "\"; use tavro-device ctl for it"));
-  device_.control().Run(std::make_shared<PageReplies>(client, id), command);
-  device_.Settle();
+  control_.Run(std::make_shared<PageReplies>(client, id), command);
+  settle_();
 }
 
 void WebScreen::Publish() {
@@ -94,7 +79,7 @@ std::shared_ptr<const std::string> WebScreen::Latest(uint64_t& revision) {
   if (stale_) {
     stale_ = false;
     nlohmann::json message = {
-        {"type", "state"}, {"journal", device_.journal().LastSeq()}, {"state", device_.ScreenState()}};
+        {"type", "state"}, {"journal", parts_.journal().LastSeq()}, {"state", parts_.ScreenState()}};
     std::string text = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (!state_ || *state_ != text) {
       state_ = std::make_shared<const std::string>(std::move(text));

@@ -10,9 +10,10 @@
 //                    changed, and to a page that falls behind only the latest;
 //                  {"type": "reply", "id": ID, ...}  a command's answer (page_replies.h)
 //   from the page  {"id": ID, "command": ["tap", "65552", "1"]}
-//                    one of the ctl commands a person's input is (kPageCommands),
-//                    run by the control interface as `ctl` runs it, so the page
-//                    and ctl can never disagree, and the device settles after it.
+//                    one of the ctl commands a person's input is (the rows
+//                    marked Page in control_commands.h), run by the control
+//                    interface as `ctl` runs it, so the page and ctl can never
+//                    disagree, and the device settles after it.
 //
 // Owns: the token, the listener, the joined pages, the state message last made
 // and its revision. Changed by: Open, Admit (a connection's ticket), Join (a page's
@@ -24,6 +25,7 @@
 #define TAVRO_DEVICE_WEB_WEB_SCREEN_H
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,8 +35,9 @@
 
 #include "web_client.h"
 
-class Device;
+class ControlInterface;
 class Listener;
+class Parts;
 
 class WebScreen {
  public:
@@ -42,7 +45,9 @@ class WebScreen {
   // they come.
   static constexpr int kMaxConnections = 32;
 
-  explicit WebScreen(Device& device);
+  // Shows the parts, gives a page's commands to `control`, and runs `settle`
+  // after each, as the device does after every event of its own.
+  WebScreen(boost::asio::io_context& io, Parts& parts, ControlInterface& control, std::function<void()> settle);
   ~WebScreen();
   WebScreen(const WebScreen&) = delete;
   WebScreen& operator=(const WebScreen&) = delete;
@@ -54,7 +59,7 @@ class WebScreen {
   std::string Address() const;
   int port() const { return port_; }
   const std::string& token() const { return token_; }
-  boost::asio::io_context& io();
+  boost::asio::io_context& io() { return io_; }
 
   // A ticket that a connection holds while it lasts; null when kMaxConnections
   // hold one already.
@@ -66,12 +71,14 @@ class WebScreen {
   // The state message as it is now, and its revision, which grows by one each
   // time the message changes.
   std::shared_ptr<const std::string> Latest(uint64_t& revision);
-
- private:
   // The device has settled: the state may have changed, and every page is told.
   void Publish();
 
-  Device& device_;
+ private:
+  boost::asio::io_context& io_;
+  Parts& parts_;
+  ControlInterface& control_;
+  std::function<void()> settle_;
   std::unique_ptr<Listener> listener_;
   std::string token_;
   int port_ = 0;

@@ -111,4 +111,37 @@ TEST(ProtocolAbuse, AProgramThatStopsReadingBeforeItsAnswerIsLetGo) {
   EXPECT_EQ(device.Log(), logBefore);
 }
 
+// A control client of another build is answered once, with why, and let go; the
+// device goes on answering the ctl of its own.
+TEST(ProtocolAbuse, AControlClientOfAnotherVersionIsToldSoAndDropped) {
+  TestDevice device;
+  int fd = ConnectRaw(device.socket());
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(wire::WriteMessage(fd, proto::ControlRequest{proto::kVersion + 998}, "[\"state\"]"));
+  wire::FrameReader reader(fd, proto::kMaxDeviceFrame);
+  wire::Frame frame{};
+  std::vector<proto::Kind> kinds;
+  std::string error;
+  int status = -1;
+  while (reader.Read(frame)) {
+    kinds.push_back(frame.kind);
+    proto::ControlDone done;
+    if (frame.kind == proto::Kind::ControlDone && wire::ReadFixed(frame, done)) {
+      status = done.status;
+      error = std::string(frame.Bytes().substr(sizeof done));
+    }
+  }
+  ::close(fd);
+  // One answer, no output, then the end of the connection.
+  EXPECT_EQ(kinds, std::vector<proto::Kind>{proto::Kind::ControlDone});
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(error.find("version " + std::to_string(proto::kVersion)), std::string::npos) << error;
+  EXPECT_NE(error.find(std::to_string(proto::kVersion + 998)), std::string::npos) << error;
+  device.WaitIdle();
+  EXPECT_NE(device.Log().find("speaks control protocol version " + std::to_string(proto::kVersion + 998)),
+            std::string::npos)
+      << device.Log();
+  EXPECT_TRUE(device.State().contains("windows"));
+}
+
 }  // namespace

@@ -1,0 +1,103 @@
+#include "parts.h"
+
+#include "default_paths.h"
+#include "platform_defs.h"
+#include "utf16.h"
+
+Parts::Parts(DeviceOptions o)
+    : options_(std::move(o)),
+      menus_(router_, journal_, options_.screenWidth, options_.screenHeight),
+      taskbar_(windows_, router_, journal_, menus_, steps_),
+      boxes_(windows_, router_, journal_, options_.screenWidth, options_.screenHeight - kTaskbarHeight),
+      pickers_(windows_, router_, journal_, shell_, options_.screenWidth, options_.screenHeight - kTaskbarHeight),
+      viewers_(windows_, shell_, options_.screenWidth, options_.screenHeight - kTaskbarHeight) {
+  shell_.SetRoot(options_.rootPath);
+  inputPanel_.Setup(options_.sip, options_.screenWidth, options_.screenHeight, kTaskbarHeight);
+  // What each part keeps for a window goes with it, in this order: its icons, a
+  // menu it owns, the messages waiting for it, its box, picker or viewer.
+  windows_.OnDestroyed([this](uint32_t hwnd) {
+    taskbar_.WindowGone(hwnd);
+    menus_.WindowGone(hwnd);
+    router_.WindowGone(hwnd);
+    boxes_.WindowGone(hwnd);
+    pickers_.WindowGone(hwnd);
+    viewers_.WindowGone(hwnd);
+  });
+}
+
+bool Parts::ProgramConnected(int pid, const std::string& program, const std::u16string& cmdline,
+                             std::shared_ptr<Connection> connection) {
+  if (!processes_.Connected(pid, program, cmdline)) return false;
+  router_.Attach(pid, std::move(connection));
+  return true;
+}
+
+void Parts::ProgramGone(int pid) {
+  router_.Close(pid);
+  for (uint32_t hwnd : windows_.OwnedBy(pid)) windows_.Destroy(hwnd);
+  router_.Release(pid);
+  for (const std::u16string& path : leftovers_.Ended(pid)) {
+    uint32_t ignored = 0;
+    shell_.DeleteFile(path, ignored);
+  }
+  processes_.Disconnected(pid);
+}
+
+int Parts::Open(std::u16string_view devicePath, std::u16string_view cmdline, std::string_view asker,
+                std::string& error, uint32_t* code, bool programOnly) {
+  Shell::Launch launch;
+  int pid = 0;
+  if (shell_.ResolveOpen(devicePath, cmdline, launch, error, code)) {
+    if (programOnly && launch.document) {
+      error = ToUtf8(devicePath) + " is a document, not a program";
+      if (code != nullptr) *code = ERROR_BAD_EXE_FORMAT;
+    } else if ((pid = Start(launch, error)) == 0 && code != nullptr) {
+      *code = ERROR_FILE_NOT_FOUND;
+    }
+  }
+  if (pid == 0) console_.CannotOpen(asker, devicePath, error);
+  return pid;
+}
+
+int Parts::Start(const Shell::Launch& launch, std::string& error) {
+  if (launch.helpViewer) {
+    uint32_t hwnd = viewers_.Open(launch.cmdline);
+    journal_.Record(0, "start", {{"program", JournalValue::Text(launch.devicePath)},
+                                 {"cmdline", JournalValue::Text(launch.cmdline)}},
+                    JournalValue::Int(0));
+    return static_cast<int>(hwnd);
+  }
+  return processes_.Spawn(launch.hostPath, launch.devicePath, launch.cmdline,
+                          {std::string(kSocketVariable) + "=" + options_.socketPath,
+                           std::string(kRootVariable) + "=" + options_.rootPath},
+                          error);
+}
+
+void Parts::StartStartupPrograms() {
+  std::vector<std::string> problems;
+  for (const Shell::Launch& l : shell_.StartupPrograms(problems)) {
+    std::string spawnError;
+    if (Start(l, spawnError) == 0) problems.push_back(spawnError);
+  }
+  for (const std::string& p : problems) console_.Say("startup: " + p);
+}
+
+bool Parts::CloseDeviceWindow(uint32_t hwnd) {
+  if (boxes_.Find(hwnd) != nullptr) boxes_.Close(hwnd);
+  else if (pickers_.Find(hwnd) != nullptr) pickers_.Cancel(hwnd);
+  else if (viewers_.Find(hwnd) != nullptr) viewers_.Close(hwnd);
+  else return false;
+  return true;
+}
+
+std::optional<int64_t> Parts::AnswerInDevice(const Window& window, uint32_t message, int64_t wParam,
+                                             const std::u16string& textIn, uint32_t textMax,
+                                             std::u16string& textOut) {
+  if (!DeviceAnswers(window, message)) return std::nullopt;
+  if (message == WM_CLOSE && CloseDeviceWindow(window.hwnd)) return 0;
+  return windows_.Answer(window.hwnd, message, wParam, textIn, textMax, textOut);
+}
+
+bool Parts::Idle() const {
+  return steps_.empty() && !processes_.AnyStarting() && router_.Settled();
+}

@@ -1,0 +1,126 @@
+// The parts of the device, and the verbs that span them. Each part owns its state
+// and is changed only through its verbs (its header says what it owns and which
+// verbs change it); this class holds them side by side, wires the registry's
+// window-gone fan-out, and carries out what takes several parts at once: opening
+// a device path, closing a window the device draws, answering a message whose
+// window's state the device keeps, a program's arrival and its end.
+//
+// Request handlers, ctl commands and the web screen are given the parts, never
+// the event loop (device.h): the loop hands them its events and settles after
+// each.
+//
+// Owns: every part. Changed by: the parts' own verbs, and ProgramConnected,
+// ProgramGone, Open, Start, StartStartupPrograms, CloseDeviceWindow,
+// AnswerInDevice.
+#ifndef TAVRO_DEVICE_PARTS_H
+#define TAVRO_DEVICE_PARTS_H
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "connection.h"
+#include "console.h"
+#include "deferred_steps.h"
+#include "file_picker.h"
+#include "help_viewer.h"
+#include "input_panel.h"
+#include "journal.h"
+#include "message_boxes.h"
+#include "options.h"
+#include "popup_menu.h"
+#include "processes.h"
+#include "router.h"
+#include "save_leftovers.h"
+#include "shell.h"
+#include "taskbar.h"
+#include "window_registry.h"
+
+class Parts {
+ public:
+  explicit Parts(DeviceOptions options);
+  Parts(const Parts&) = delete;
+  Parts& operator=(const Parts&) = delete;
+
+  const DeviceOptions& options() const { return options_; }
+  WindowRegistry& windows() { return windows_; }
+  const WindowRegistry& windows() const { return windows_; }
+  Router& router() { return router_; }
+  ProcessTable& processes() { return processes_; }
+  const ProcessTable& processes() const { return processes_; }
+  DeferredSteps& steps() { return steps_; }
+  Taskbar& taskbar() { return taskbar_; }
+  PopupMenus& menus() { return menus_; }
+  const PopupMenus& menus() const { return menus_; }
+  MessageBoxes& boxes() { return boxes_; }
+  FilePickers& pickers() { return pickers_; }
+  HelpViewers& viewers() { return viewers_; }
+  InputPanel& inputPanel() { return inputPanel_; }
+  Shell& shell() { return shell_; }
+  const Shell& shell() const { return shell_; }
+  SaveLeftovers& leftovers() { return leftovers_; }
+  Journal& journal() { return journal_; }
+  const Journal& journal() const { return journal_; }
+  const Console& console() const { return console_; }
+
+  // A program said Hello on `connection`: it is on the device and its requests
+  // reach it. False when a program of that pid is connected already.
+  bool ProgramConnected(int pid, const std::string& program, const std::u16string& cmdline,
+                        std::shared_ptr<Connection> connection);
+  // A program's connection has ended: nothing reaches it any more, its windows
+  // go, whoever waits on it is released with 0, and a save it did not finish
+  // leaves nothing behind.
+  void ProgramGone(int pid);
+
+  // Opens a device path as a tap on it would: a program starts with `cmdline`, a
+  // document starts the program associated with it. The new pid, or 0 with
+  // `error` and the platform's error `code`; the console says what failed and
+  // for whom (`asker`: "PID PROGRAM", or "ctl").
+  // With `programOnly` (CreateProcessW) a document is refused, ERROR_BAD_EXE_FORMAT.
+  int Open(std::u16string_view devicePath, std::u16string_view cmdline, std::string_view asker,
+           std::string& error, uint32_t* code = nullptr, bool programOnly = false);
+  // Starts what opening a device path resolved to; the new pid, or 0 with `error`.
+  // The built-in help viewer is no process: its value is its window's number.
+  int Start(const Shell::Launch& launch, std::string& error);
+  // Starts the programs of the startup folder; what fails is said on the console.
+  void StartStartupPrograms();
+
+  // A close request (the close button, WM_CLOSE, Esc) to a window the device
+  // draws: a box is answered as its buttons allow, a picker cancelled, a viewer
+  // closed. False for any other window.
+  bool CloseDeviceWindow(uint32_t hwnd);
+  // Who answers a message sent to `window`: the device, for a window it draws
+  // (which takes a close request) or a standard control whose state it keeps, with
+  // the result here; otherwise nothing, and the window's program answers it.
+  std::optional<int64_t> AnswerInDevice(const Window& window, uint32_t message, int64_t wParam,
+                                        const std::u16string& textIn, uint32_t textMax,
+                                        std::u16string& textOut);
+
+  // No message in flight or queued, no started program still connecting, no
+  // deferred step left, and every program blocked waiting for its next message.
+  bool Idle() const;
+  nlohmann::json ScreenState() const;  // screen_state.cpp
+
+ private:
+  const DeviceOptions options_;
+  Journal journal_;
+  Console console_{options_.quiet};
+  WindowRegistry windows_;
+  Router router_{windows_, journal_};
+  ProcessTable processes_{journal_, console_};
+  DeferredSteps steps_;
+  PopupMenus menus_;
+  Taskbar taskbar_;
+  MessageBoxes boxes_;
+  InputPanel inputPanel_;
+  Shell shell_;
+  SaveLeftovers leftovers_;
+  FilePickers pickers_;
+  HelpViewers viewers_;
+};
+
+#endif
