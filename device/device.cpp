@@ -94,7 +94,7 @@ bool Device::Boot() {
   // The socket first, then the web screen's port, then the root's lock: a device
   // refused because another one runs on the same socket, port or root must leave
   // that one's root alone, links and all.
-  if (!FoldersThere(error) || !OpenSocket(error) || (options_.web && !web_.Open(options_.webPort, error)) ||
+  if (!FoldersThere(error) || !OpenSocket(error) || (options_.web && !OpenWebScreen(error)) ||
       !rootLock_.Take(options_.rootPath, options_.socketPath, options_.rootPath == DefaultRootPath(), error) ||
       !parts_.shell().Prepare(ProgramDir(), error)) {
     std::cerr << "tavro-device: " << error << "\n";
@@ -192,6 +192,14 @@ bool Device::OpenSocket(std::string& error) {
     return false;
   }
   ::chmod(path.c_str(), 0600);
+  return true;
+}
+
+bool Device::OpenWebScreen(std::string& error) {
+  auto listener = std::make_unique<Listener>(io_, web_);
+  if (!web_.MakeToken(error) || !listener->Open(options_.webPort, error)) return false;
+  web_.ListeningOn(listener->port());
+  webListener_ = std::move(listener);
   return true;
 }
 

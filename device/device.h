@@ -64,6 +64,7 @@
 #include "options.h"
 #include "parts.h"
 #include "root_lock.h"
+#include "web/listener.h"
 #include "web/web_screen.h"
 
 class Device {
@@ -92,6 +93,9 @@ class Device {
   // Listens on the socket of the options, replacing a stale one; false with the
   // reason when it is in use by a live device or cannot be made.
   bool OpenSocket(std::string& error);
+  // Serves the web screen on 127.0.0.1 at the options' port; false with the reason
+  // when the port is taken or cannot be had.
+  bool OpenWebScreen(std::string& error);
   void PrintHowToDrive() const;
   void Accept();
   void PauseAccepting();
@@ -126,6 +130,7 @@ class Device {
   uint64_t nextConnection_ = 1;
   bool stopping_ = false;
   WebScreen web_{io_, parts_, control_, [this] { Settle(); }};
+  std::unique_ptr<Listener> webListener_;  // after web_, which its sessions share
 };
 
 #endif

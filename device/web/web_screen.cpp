@@ -7,7 +7,6 @@
 
 #include "control.h"
 #include "control_commands.h"
-#include "listener.h"
 #include "page_replies.h"
 #include "parts.h"
 #include "web_token.h"
@@ -18,16 +17,7 @@ WebScreen::WebScreen(boost::asio::io_context& io, Parts& parts, ControlInterface
 
 WebScreen::~WebScreen() = default;
 
-bool WebScreen::Open(int port, std::string& error) {
-  if (!NewWebToken(token_, error)) return false;
-  listener_ = std::make_unique<Listener>(io_, *this);
-  if (!listener_->Open(port, error)) {
-    listener_.reset();
-    return false;
-  }
-  port_ = listener_->port();
-  return true;
-}
+bool WebScreen::MakeToken(std::string& error) { return NewWebToken(token_, error); }
 
 std::string WebScreen::Address() const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/?token=" + token_;

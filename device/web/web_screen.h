@@ -1,8 +1,9 @@
 // The web screen: the device's screen in a browser, served on 127.0.0.1. Shaped
-// as a chat server is: a listener (listener.*) accepts connections, an HTTP
-// session (http_session.*) serves the page's files and hands a WebSocket upgrade
-// to a WebSocket session (websocket_session.*), and this class is the state they
-// share, which pages join and which sends to all of them.
+// as a chat server is: a listener (listener.*, which the loop makes with this
+// state) accepts connections, an HTTP session (http_session.*) serves the page's
+// files and hands a WebSocket upgrade to a WebSocket session
+// (websocket_session.*), and this class is the state they share, which pages join
+// and which sends to all of them.
 //
 // What crosses the WebSocket, one JSON object a message:
 //   to the page    {"type": "state", "journal": LAST_SEQ, "state": STATE}
@@ -15,8 +16,8 @@
 //                    interface as `ctl` runs it, so the page and ctl can never
 //                    disagree, and the device settles after it.
 //
-// Owns: the token, the listener, the joined pages, the state message last made
-// and its revision. Changed by: Open, Admit (a connection's ticket), Join (a page's
+// Owns: the token, the joined pages, the state message last made and its
+// revision. Changed by: MakeToken, ListeningOn, Admit (a connection's ticket), Join (a page's
 // WebSocket is up), Command (a page's message), Publish, which the device runs
 // whenever it has settled, and Latest, which makes the message anew when a page is
 // ready for it: while every page is still writing the last one, a settle costs
@@ -36,7 +37,6 @@
 #include "web_client.h"
 
 class ControlInterface;
-class Listener;
 class Parts;
 
 class WebScreen {
@@ -52,9 +52,10 @@ class WebScreen {
   WebScreen(const WebScreen&) = delete;
   WebScreen& operator=(const WebScreen&) = delete;
 
-  // Makes this boot's token and listens on 127.0.0.1:port (0: a free one); false
-  // with `error` when the port is taken or cannot be had.
-  bool Open(int port, std::string& error);
+  // Makes this boot's token; false with `error` when no random bytes could be had.
+  bool MakeToken(std::string& error);
+  // The listener (listener.h, the loop's) has its port: the page is served there.
+  void ListeningOn(int port) { port_ = port; }
   // http://127.0.0.1:PORT/?token=TOKEN
   std::string Address() const;
   int port() const { return port_; }
@@ -79,7 +80,6 @@ class WebScreen {
   Parts& parts_;
   ControlInterface& control_;
   std::function<void()> settle_;
-  std::unique_ptr<Listener> listener_;
   std::string token_;
   int port_ = 0;
   std::shared_ptr<int> tickets_ = std::make_shared<int>(0);
