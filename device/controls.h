@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "window_registry.h"
+#include "window.h"
 
 // Answers a message for `w` (with `control` its control state; an empty one for a
 // window that is no control). `textIn` is the text it carries in; `textMax` the
