@@ -124,7 +124,7 @@ void AddKind(Table& table, const std::string& where, const Kind& k, double floor
              MeanAndMax(k.looks), "", ""});
 }
 
-void PlaceAll(const CpuPlan& plan, const BenchDevice& device, const SetupDriver& setup) {
+void PlaceAll(const CpuPlan& plan, const TemporaryDevice& device, const SetupDriver& setup) {
   Place(plan, device.pid(), kDevice);
   Place(plan, setup.pid(), kSetup);
   Place(plan, 0, kRunner);
@@ -132,7 +132,7 @@ void PlaceAll(const CpuPlan& plan, const BenchDevice& device, const SetupDriver&
 
 }  // namespace
 
-void MeasureApplyTest(const BenchDevice& device, SetupDriver& setup, TrayDriver& tray, Table& table,
+void MeasureApplyTest(const TemporaryDevice& device, SetupDriver& setup, TrayDriver& tray, Table& table,
                       int repetitions) {
   Table::Note("Apply+Test: the click's WM_COMMAND to the setup to the new tavro's Shell_NotifyIcon NIM_ADD on the "
               "device, against a trivial C program's start to its first line");

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bench_device.h"
+#include "temporary_device.h"
 #include "bench_report.h"
 #include "host_process.h"
 #include "placement.h"
@@ -113,7 +113,7 @@ class Runner {
 
   int samples_;
   Table table_;
-  BenchDevice device_;
+  TemporaryDevice device_;
   pid_t echo_ = -1;
   int runs_ = 0;
 };

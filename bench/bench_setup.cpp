@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "apply_test.h"
-#include "bench_device.h"
+#include "temporary_device.h"
 #include "bench_report.h"
 #include "setup_driver.h"
 #include "tray_driver.h"
@@ -36,7 +36,7 @@ int Applies(int argc, char** argv) {
 int Run(int argc, char** argv) {
   int applies = Applies(argc, argv);
   Table table(argc, argv);
-  BenchDevice device;
+  TemporaryDevice device;
   TrayDriver tray(device);
   SetupDriver setup(device);
   Table::Note("bench_setup: " + std::to_string(applies) +

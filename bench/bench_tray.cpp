@@ -18,7 +18,7 @@
 #include <string_view>
 #include <thread>
 
-#include "bench_device.h"
+#include "temporary_device.h"
 #include "bench_report.h"
 #include "host_process.h"
 #include "proc_stats.h"
@@ -107,7 +107,7 @@ void MeasureIdle(Table& table, pid_t tool, pid_t sleeper, pid_t device) {
 int Run(int argc, char** argv) {
   int repetitions = Repetitions(argc, argv);
   Table table(argc, argv);
-  BenchDevice device;
+  TemporaryDevice device;
   TrayDriver driver(device);
   Table::Note("bench_tray: " + std::to_string(repetitions) + " starts and taps a placement, on a device of its own");
   MeasureStartToIcon(device, driver, table, repetitions);

@@ -52,7 +52,7 @@ Starts Measure(const CpuPlan& plan, TrayDriver& driver, const DeviceClock& clock
 
 }  // namespace
 
-void MeasureStartToIcon(const BenchDevice& device, TrayDriver& driver, Table& table, int repetitions) {
+void MeasureStartToIcon(const TemporaryDevice& device, TrayDriver& driver, Table& table, int repetitions) {
   Table::Note("start to icon: posix_spawn of tavro to its Shell_NotifyIcon NIM_ADD on the device, "
               "against a trivial C program");
   DeviceClock clock(device);

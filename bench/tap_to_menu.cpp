@@ -39,7 +39,7 @@ double RestedRoundTrip(const CpuPlan& plan, RawPeer& peer, int i) {
 
 }  // namespace
 
-void MeasureTapToMenu(const BenchDevice& device, TrayDriver& driver, const TrayTool& tool, Table& table,
+void MeasureTapToMenu(const TemporaryDevice& device, TrayDriver& driver, const TrayTool& tool, Table& table,
                       int repetitions) {
   Table::Note("tap to menu: the device's \"tap\" on the icon to tavro's TrackPopupMenuEx, after a rest of " +
               std::to_string(kTapRest.count() / 1000) + " ms, against a round trip after the same rest");
