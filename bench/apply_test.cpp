@@ -19,6 +19,7 @@
 
 #include "apply_test_stamps.h"
 #include "placement.h"
+#include "runner.h"
 #include "trivial_program.h"
 
 namespace {
@@ -136,13 +137,8 @@ void MeasureApplyTest(const TemporaryDevice& device, SetupDriver& setup, TrayDri
                       int repetitions) {
   Table::Note("Apply+Test: the click's WM_COMMAND to the setup to the new tavro's Shell_NotifyIcon NIM_ADD on the "
               "device, against a trivial C program's start to its first line");
-  for (const PlacementRow& p : kPlacements) {
-    CpuPlan plan(p.placement, kRoles);
-    if (!plan.possible()) {
-      Table::Note("  " + std::string(p.label) + ": skipped, too few CPUs");
-      continue;
-    }
-    PlaceAll(plan, device, setup);
+  auto place = [&](const CpuPlan& plan) { PlaceAll(plan, device, setup); };
+  ForEachPlacement(kRoles, place, [&](const CpuPlan& plan) {
     Samples s = Measure(plan, setup, tray, repetitions);
     std::string where = plan.Describe(kRoleNames);
     Row line{"  floor: trivial C program, start → first line", where, Summarize(s.line), "ms", "", "", ""};
@@ -150,6 +146,5 @@ void MeasureApplyTest(const TemporaryDevice& device, SetupDriver& setup, TrayDri
     AddKind(table, where, s.fresh, line.summary.median);
     table.Add(line);
     table.Add({"  floor: trivial C program, start → exit", where, Summarize(s.exit), "ms", "", "", ""});
-  }
-  PlaceAll(CpuPlan(Placement::Scheduler, kRoles), device, setup);
+  });
 }
