@@ -19,6 +19,7 @@
 
 #include "apply_test_stamps.h"
 #include "placement.h"
+#include "runner.h"
 #include "trivial_program.h"
 
 namespace {
@@ -124,7 +125,7 @@ void AddKind(Table& table, const std::string& where, const Kind& k, double floor
              MeanAndMax(k.looks), "", ""});
 }
 
-void PlaceAll(const CpuPlan& plan, const BenchDevice& device, const SetupDriver& setup) {
+void PlaceAll(const CpuPlan& plan, const TemporaryDevice& device, const SetupDriver& setup) {
   Place(plan, device.pid(), kDevice);
   Place(plan, setup.pid(), kSetup);
   Place(plan, 0, kRunner);
@@ -132,17 +133,12 @@ void PlaceAll(const CpuPlan& plan, const BenchDevice& device, const SetupDriver&
 
 }  // namespace
 
-void MeasureApplyTest(const BenchDevice& device, SetupDriver& setup, TrayDriver& tray, Table& table,
+void MeasureApplyTest(const TemporaryDevice& device, SetupDriver& setup, TrayDriver& tray, Table& table,
                       int repetitions) {
   Table::Note("Apply+Test: the click's WM_COMMAND to the setup to the new tavro's Shell_NotifyIcon NIM_ADD on the "
               "device, against a trivial C program's start to its first line");
-  for (const PlacementRow& p : kPlacements) {
-    CpuPlan plan(p.placement, kRoles);
-    if (!plan.possible()) {
-      Table::Note("  " + std::string(p.label) + ": skipped, too few CPUs");
-      continue;
-    }
-    PlaceAll(plan, device, setup);
+  auto place = [&](const CpuPlan& plan) { PlaceAll(plan, device, setup); };
+  ForEachPlacement(kRoles, place, [&](const CpuPlan& plan) {
     Samples s = Measure(plan, setup, tray, repetitions);
     std::string where = plan.Describe(kRoleNames);
     Row line{"  floor: trivial C program, start → first line", where, Summarize(s.line), "ms", "", "", ""};
@@ -150,6 +146,5 @@ void MeasureApplyTest(const BenchDevice& device, SetupDriver& setup, TrayDriver&
     AddKind(table, where, s.fresh, line.summary.median);
     table.Add(line);
     table.Add({"  floor: trivial C program, start → exit", where, Summarize(s.exit), "ms", "", "", ""});
-  }
-  PlaceAll(CpuPlan(Placement::Scheduler, kRoles), device, setup);
+  });
 }

@@ -4,7 +4,7 @@
 #ifndef TAVRO_BENCH_APPLY_TEST_H
 #define TAVRO_BENCH_APPLY_TEST_H
 
-#include "bench_device.h"
+#include "temporary_device.h"
 #include "bench_report.h"
 #include "setup_driver.h"
 #include "tray_driver.h"
@@ -14,7 +14,7 @@
 // their rows to `table`; no tray tool may run for the default file when it is
 // called, and none does when it returns. Throws std::runtime_error when a step
 // fails. Every process may use every CPU again afterwards.
-void MeasureApplyTest(const BenchDevice& device, SetupDriver& setup, TrayDriver& tray, Table& table,
+void MeasureApplyTest(const TemporaryDevice& device, SetupDriver& setup, TrayDriver& tray, Table& table,
                       int repetitions);
 
 #endif

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::string_view kTableFlag = "--table=";
-
 // Three significant digits or so, without an exponent; whole numbers (counts,
 // sizes) as they are.
 std::string Number(double v) {
@@ -47,13 +45,6 @@ void Judge(Row& row, double floor, const std::string& floorName, double target) 
 void Verdict(Row& row, bool met, const std::string& target) {
   row.target = target;
   row.verdict = met ? "met" : "NOT MET";
-}
-
-Table::Table(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    std::string_view word = argv[i];
-    if (word.starts_with(kTableFlag)) path_ = word.substr(kTableFlag.size());
-  }
 }
 
 void Table::Add(const Row& row) {

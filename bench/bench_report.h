@@ -34,8 +34,8 @@ void Verdict(Row& row, bool met, const std::string& target);
 
 class Table {
  public:
-  // Takes --table=PATH from the command line, if it is there.
-  Table(int argc, char** argv);
+  // Appends to the table file at `path`; with none, the rows go to stdout only.
+  explicit Table(std::string path) : path_(std::move(path)) {}
   // Prints the row and appends it to the table file.
   void Add(const Row& row);
   // A line of explanation on stdout only.

@@ -9,19 +9,16 @@
 // Command line: --taps=N (default 400) taps of each kind a size; --table=PATH
 // appends the rows to a Markdown table (bench/run).
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <memory>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "bench_report.h"
 #include "control_client.h"
 #include "fleet.h"
 #include "proc_stats.h"
+#include "runner.h"
 #include "tap_to_menu.h"
 
 namespace {
@@ -31,9 +28,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSizes[] = {1, 100, 1000};
 // A device needs a descriptor a tool, and some of its own.
 constexpr long long kSpareDescriptors = 256;
-constexpr int kDefaultTaps = 400;
 constexpr int kStateTimes = 30;
-constexpr std::string_view kTapsFlag = "--taps=";
 // Targets: p99 of a tap at 100 tools at most twice that at one; the device's
 // resident memory grows by at most 20 KB a tool.
 constexpr int kJudgedSize = 100;
@@ -41,13 +36,6 @@ constexpr double kP99Target = 2.0;
 constexpr double kGrowthTargetKb = 20;
 
 const char* const kPlacement = "as the scheduler places them";
-
-int Taps(int argc, char** argv) {
-  int n = kDefaultTaps;
-  for (int i = 1; i < argc; ++i)
-    if (std::string_view(argv[i]).starts_with(kTapsFlag)) n = std::atoi(argv[i] + kTapsFlag.size());
-  return n < 1 ? 1 : n;
-}
 
 std::string Tools(int n) { return std::to_string(n) + (n == 1 ? " tool" : " tools"); }
 
@@ -60,7 +48,7 @@ struct Measured {
 
 class ScaleBench {
  public:
-  ScaleBench(int argc, char** argv) : taps_(Taps(argc, argv)), table_(argc, argv) {}
+  ScaleBench(Table& table, int taps) : taps_(taps), table_(table) {}
 
   void Run() {
     long long limit = EnsureDescriptors(kSizes[std::size(kSizes) - 1] + kSpareDescriptors);
@@ -177,7 +165,7 @@ class ScaleBench {
   }
 
   int taps_;
-  Table table_;
+  Table& table_;
   std::vector<std::unique_ptr<Fleet>> fleets_;
   std::vector<Measured> measured_;
 };
@@ -185,12 +173,7 @@ class ScaleBench {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    ScaleBench bench(argc, argv);
-    bench.Run();
-    return 0;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bench_scale: %s\n", e.what());
-    return 1;
-  }
+  int taps = 400;
+  return RunBenchmark("bench_scale", argc, argv, {{"--taps=", &taps}},
+                      [&](Table& table) { ScaleBench(table, taps).Run(); });
 }

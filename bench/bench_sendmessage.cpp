@@ -7,37 +7,27 @@
 //
 // Command line: --samples=N (default 10000) round trips of each kind a
 // placement; --table=PATH appends the rows to a Markdown table (bench/run).
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "bench_device.h"
+#include "temporary_device.h"
 #include "bench_report.h"
 #include "host_process.h"
 #include "placement.h"
+#include "runner.h"
 #include "send_bench.h"
 
 namespace {
 
 constexpr int kClientSeconds = 300;
 constexpr double kTargetRatio = 1.2;
-constexpr int kDefaultSamples = 10000;
 
 enum Role : std::size_t { kDevice, kEcho, kClient, kRoles };
 const std::vector<std::string> kRoleNames = {"device+middle", "echo+receiver", "client"};
-
-int Samples(int argc, char** argv) {
-  int n = kDefaultSamples;
-  for (int i = 1; i < argc; ++i)
-    if (std::string_view(argv[i]).starts_with(kSamplesFlag)) n = std::atoi(argv[i] + std::string_view(kSamplesFlag).size());
-  return n < 1 ? 1 : n;
-}
 
 // The client's two lines of times, by name.
 std::vector<double> TimesNamed(const std::string& path, const std::string& name) {
@@ -62,30 +52,24 @@ void ShowLog(const std::string& path) {
 
 class Runner {
  public:
-  Runner(int argc, char** argv) : samples_(Samples(argc, argv)), table_(argc, argv) {}
+  Runner(Table& table, int samples) : samples_(samples), table_(table) {}
 
-  int Run() {
+  void Run() {
     RunningProgram echo({ProgramDir() + "/probe", "window", kEchoTitle}, device_.ProgramEnv());
     echo_ = echo.pid();
     device_.Control({"wait", "window", kEchoTitle});
     device_.Control({"wait", "idle"});
     Table::Note("SendMessageW: a cross-process round trip through the device, against the relay through a middle "
                 "process, " + std::to_string(samples_) + " of each a placement, in turns");
-    for (const PlacementRow& p : kPlacements) {
-      CpuPlan plan(p.placement, kRoles);
-      if (!plan.possible()) {
-        Table::Note("  " + std::string(p.label) + ": skipped, too few CPUs");
-        continue;
-      }
-      if (!Measure(plan)) return 1;
-    }
-    return 0;
+    auto place = [&](const CpuPlan& plan) {
+      Place(plan, device_.pid(), kDevice);
+      Place(plan, echo_, kEcho);
+    };
+    ForEachPlacement(kRoles, place, [&](const CpuPlan& plan) { Measure(plan); });
   }
 
  private:
-  bool Measure(const CpuPlan& plan) {
-    Place(plan, device_.pid(), kDevice);
-    Place(plan, echo_, kEcho);
+  void Measure(const CpuPlan& plan) {
     std::string n = std::to_string(++runs_);
     std::string out = device_.dir() + "/times-" + n + ".txt";
     std::string log = device_.dir() + "/client-" + n + ".log";
@@ -98,9 +82,8 @@ class Runner {
     std::vector<double> send = TimesNamed(out, "send"), relay = TimesNamed(out, "relay");
     if (status != 0 || send.empty() || relay.empty()) {
       ShowLog(log);
-      std::fprintf(stderr, "bench_sendmessage: send_bench_client %s\n",
-                   status < 0 ? "did not finish in time" : ("ended with " + std::to_string(status)).c_str());
-      return false;
+      throw std::runtime_error(std::string("send_bench_client ") +
+                               (status < 0 ? "did not finish in time" : "ended with " + std::to_string(status)));
     }
     std::string where = plan.Describe(kRoleNames);
     Row row{"SendMessageW round trip", where, Summarize(send), "µs", "", "", ""};
@@ -108,12 +91,11 @@ class Runner {
     Judge(row, floor.summary.median, "the relay", kTargetRatio);
     table_.Add(row);
     table_.Add(floor);
-    return true;
   }
 
   int samples_;
-  Table table_;
-  BenchDevice device_;
+  Table& table_;
+  TemporaryDevice device_;
   pid_t echo_ = -1;
   int runs_ = 0;
 };
@@ -121,11 +103,7 @@ class Runner {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    Runner runner(argc, argv);
-    return runner.Run();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bench_sendmessage: %s\n", e.what());
-    return 1;
-  }
+  int samples = 10000;
+  return RunBenchmark("bench_sendmessage", argc, argv, {{kSamplesFlag, &samples}},
+                      [&](Table& table) { Runner(table, samples).Run(); });
 }

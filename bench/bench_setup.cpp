@@ -9,34 +9,19 @@
 //
 // Command line: --applies=N (default 200) Apply+Tests of each kind in each
 // placement; --table=PATH appends the rows to a Markdown table (bench/run).
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <string>
-#include <string_view>
 
 #include "apply_test.h"
-#include "bench_device.h"
+#include "temporary_device.h"
 #include "bench_report.h"
+#include "runner.h"
 #include "setup_driver.h"
 #include "tray_driver.h"
 
 namespace {
 
-constexpr int kDefaultApplies = 200;
-constexpr std::string_view kAppliesFlag = "--applies=";
-
-int Applies(int argc, char** argv) {
-  int n = kDefaultApplies;
-  for (int i = 1; i < argc; ++i)
-    if (std::string_view(argv[i]).starts_with(kAppliesFlag)) n = std::atoi(argv[i] + kAppliesFlag.size());
-  return n < 1 ? 1 : n;
-}
-
-int Run(int argc, char** argv) {
-  int applies = Applies(argc, argv);
-  Table table(argc, argv);
-  BenchDevice device;
+void Measure(Table& table, int applies) {
+  TemporaryDevice device;
   TrayDriver tray(device);
   SetupDriver setup(device);
   Table::Note("bench_setup: " + std::to_string(applies) +
@@ -44,16 +29,12 @@ int Run(int argc, char** argv) {
   setup.Open();
   MeasureApplyTest(device, setup, tray, table, applies);
   setup.Close();
-  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bench_setup: %s\n", e.what());
-    return 1;
-  }
+  int applies = 200;
+  return RunBenchmark("bench_setup", argc, argv, {{"--applies=", &applies}},
+                      [&](Table& table) { Measure(table, applies); });
 }

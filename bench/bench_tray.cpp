@@ -11,17 +11,14 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <string>
-#include <string_view>
 #include <thread>
 
-#include "bench_device.h"
+#include "temporary_device.h"
 #include "bench_report.h"
 #include "host_process.h"
 #include "proc_stats.h"
+#include "runner.h"
 #include "start_to_icon.h"
 #include "tap_to_menu.h"
 #include "tray_driver.h"
@@ -33,18 +30,6 @@ constexpr auto kIdleSpan = std::chrono::seconds(10);
 // After the last command, before the idle span: the device has the runner's
 // connections to close first.
 constexpr auto kIdleSettle = std::chrono::milliseconds(100);
-
-constexpr int kDefaultRepetitions = 200;
-constexpr std::string_view kRepetitionFlag = "--repetitions=";
-
-int Repetitions(int argc, char** argv) {
-  int n = kDefaultRepetitions;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view word = argv[i];
-    if (word.starts_with(kRepetitionFlag)) n = std::atoi(argv[i] + kRepetitionFlag.size());
-  }
-  return n < 1 ? 1 : n;
-}
 
 // A sleeping trivial C program, up once it has said so.
 class Sleeper {
@@ -104,10 +89,8 @@ void MeasureIdle(Table& table, pid_t tool, pid_t sleeper, pid_t device) {
              "", "", ""});
 }
 
-int Run(int argc, char** argv) {
-  int repetitions = Repetitions(argc, argv);
-  Table table(argc, argv);
-  BenchDevice device;
+void Measure(Table& table, int repetitions) {
+  TemporaryDevice device;
   TrayDriver driver(device);
   Table::Note("bench_tray: " + std::to_string(repetitions) + " starts and taps a placement, on a device of its own");
   MeasureStartToIcon(device, driver, table, repetitions);
@@ -118,16 +101,12 @@ int Run(int argc, char** argv) {
   MeasureMemory(table, tool.pid, sleeper.pid());
   MeasureIdle(table, tool.pid, sleeper.pid(), device.pid());
   driver.Quit(tool);
-  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bench_tray: %s\n", e.what());
-    return 1;
-  }
+  int repetitions = 200;
+  return RunBenchmark("bench_tray", argc, argv, {{"--repetitions=", &repetitions}},
+                      [&](Table& table) { Measure(table, repetitions); });
 }

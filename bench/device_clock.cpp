@@ -42,7 +42,7 @@ class Socket {
 
 // A Hello with no program name and the reply to it: the frames are far smaller
 // than a socket's buffer, so one write and one read carry each.
-Window Hello(const BenchDevice& device) {
+Window Hello(const TemporaryDevice& device) {
   Socket socket(device.socket());
   wire::FrameReader reader(socket.fd(), proto::kMaxDeviceFrame);
   wire::Frame reply{};
@@ -57,7 +57,7 @@ Window Hello(const BenchDevice& device) {
 
 }  // namespace
 
-DeviceClock::DeviceClock(const BenchDevice& device) {
+DeviceClock::DeviceClock(const TemporaryDevice& device) {
   JournalReader journal(device);
   journal.Read();
   microseconds narrowest = microseconds::max();

@@ -10,12 +10,12 @@
 #include <chrono>
 #include <cstdint>
 
-#include "bench_device.h"
+#include "temporary_device.h"
 
 class DeviceClock {
  public:
   // Throws std::runtime_error when the device does not answer.
-  explicit DeviceClock(const BenchDevice& device);
+  explicit DeviceClock(const TemporaryDevice& device);
 
   // A journal time as a time on the runner's steady_clock.
   std::chrono::steady_clock::time_point ToSteady(int64_t deviceMicroseconds) const;

@@ -34,10 +34,10 @@ void LayOut(const std::string& root, int count) {
 }  // namespace
 
 Fleet::Fleet(int count) {
-  BenchDeviceOptions options;
+  TemporaryDeviceOptions options;
   options.autostart = true;
   options.prepare = [count](const std::string& root) { LayOut(root, count); };
-  device_ = std::make_unique<BenchDevice>(options);
+  device_ = std::make_unique<TemporaryDevice>(options);
   driver_ = std::make_unique<TrayDriver>(*device_);
   // Taken in the device's loop only once it has started every startup program,
   // each of which keeps it from being idle until the program waits for input.

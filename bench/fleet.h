@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench_device.h"
+#include "temporary_device.h"
 #include "tray_driver.h"
 
 class Fleet {
@@ -17,7 +17,7 @@ class Fleet {
   // icon and waits for input; throws std::runtime_error when they do not.
   explicit Fleet(int count);
 
-  const BenchDevice& device() const { return *device_; }
+  const TemporaryDevice& device() const { return *device_; }
   TrayDriver& driver() { return *driver_; }
   // The tools, in the order their icons appeared.
   const std::vector<TrayTool>& tools() const { return tools_; }
@@ -25,7 +25,7 @@ class Fleet {
   std::chrono::steady_clock::duration boot() const { return boot_; }
 
  private:
-  std::unique_ptr<BenchDevice> device_;
+  std::unique_ptr<TemporaryDevice> device_;
   std::unique_ptr<TrayDriver> driver_;
   std::vector<TrayTool> tools_;
   std::chrono::steady_clock::duration boot_{};

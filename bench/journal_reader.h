@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bench_device.h"
+#include "temporary_device.h"
 
 struct JournalRecord {
   uint64_t seq = 0;
@@ -26,14 +26,14 @@ struct JournalRecord {
 // after the previous one.
 class JournalReader {
  public:
-  explicit JournalReader(const BenchDevice& device) : device_(device) {}
+  explicit JournalReader(const TemporaryDevice& device) : device_(device) {}
 
   // The entries since the last Read (all of them the first time); throws
   // std::runtime_error when the journal cannot be read.
   std::vector<JournalRecord> Read();
 
  private:
-  const BenchDevice& device_;
+  const TemporaryDevice& device_;
   uint64_t seen_ = 0;
 };
 

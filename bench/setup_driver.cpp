@@ -28,7 +28,7 @@ ControlAnswer Succeeded(ControlAnswer answer, const char* what) {
 }
 
 // Sends `action` and `wait idle` on one connection and reads both answers.
-void ActUntilIdle(const BenchDevice& device, const std::vector<std::string>& action, const char* what) {
+void ActUntilIdle(const TemporaryDevice& device, const std::vector<std::string>& action, const char* what) {
   ControlConnection c(device.socket());
   c.Send(action);
   c.Send({"wait", "--timeout", kWaitSeconds, "idle"});

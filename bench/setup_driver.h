@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "bench_device.h"
+#include "temporary_device.h"
 #include "journal_reader.h"
 
 class SetupDriver {
  public:
-  explicit SetupDriver(const BenchDevice& device) : device_(device), journal_(device) {}
+  explicit SetupDriver(const TemporaryDevice& device) : device_(device), journal_(device) {}
 
   // Starts \windows\tavro-setup.exe (`open`, as a tap on it would) and waits until
   // its form waits for input; throws std::runtime_error when it does not.
@@ -35,7 +35,7 @@ class SetupDriver {
  private:
   std::string Form() const { return std::to_string(form_); }
 
-  const BenchDevice& device_;
+  const TemporaryDevice& device_;
   JournalReader journal_;
   pid_t pid_ = -1;
   int64_t form_ = 0;

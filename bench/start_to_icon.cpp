@@ -16,6 +16,7 @@
 
 #include "device_clock.h"
 #include "placement.h"
+#include "runner.h"
 #include "trivial_program.h"
 
 namespace {
@@ -52,19 +53,16 @@ Starts Measure(const CpuPlan& plan, TrayDriver& driver, const DeviceClock& clock
 
 }  // namespace
 
-void MeasureStartToIcon(const BenchDevice& device, TrayDriver& driver, Table& table, int repetitions) {
+void MeasureStartToIcon(const TemporaryDevice& device, TrayDriver& driver, Table& table, int repetitions) {
   Table::Note("start to icon: posix_spawn of tavro to its Shell_NotifyIcon NIM_ADD on the device, "
               "against a trivial C program");
   DeviceClock clock(device);
   Table::Note("  (the device's clock is read to within " + std::to_string(clock.uncertainty().count()) + " µs)");
-  for (const PlacementRow& p : kPlacements) {
-    CpuPlan plan(p.placement, kRoles);
-    if (!plan.possible()) {
-      Table::Note("  " + std::string(p.label) + ": skipped, too few CPUs");
-      continue;
-    }
+  auto place = [&](const CpuPlan& plan) {
     Place(plan, device.pid(), kDevice);
     Place(plan, 0, kRunner);
+  };
+  ForEachPlacement(kRoles, place, [&](const CpuPlan& plan) {
     Starts s = Measure(plan, driver, clock, repetitions);
     std::string where = plan.Describe(kRoleNames);
     Row tray{"start → icon (tavro)", where, Summarize(s.tray), "ms", "", "", ""};
@@ -75,8 +73,5 @@ void MeasureStartToIcon(const BenchDevice& device, TrayDriver& driver, Table& ta
     table.Add({"  of which: connected → icon", where, Summarize(s.connectToIcon), "ms", "", "", ""});
     table.Add(line);
     table.Add({"  floor: trivial C program, start → exit", where, Summarize(s.exit), "ms", "", "", ""});
-  }
-  CpuPlan any(Placement::Scheduler, kRoles);
-  Place(any, device.pid(), kDevice);
-  Place(any, 0, kRunner);
+  });
 }

@@ -3,13 +3,13 @@
 #ifndef TAVRO_BENCH_START_TO_ICON_H
 #define TAVRO_BENCH_START_TO_ICON_H
 
-#include "bench_device.h"
+#include "temporary_device.h"
 #include "bench_report.h"
 #include "tray_driver.h"
 
 // Starts and quits `repetitions` tray tools and as many trivial programs in each
 // placement, taken in turns, and adds their rows to `table`; throws
 // std::runtime_error when a program fails.
-void MeasureStartToIcon(const BenchDevice& device, TrayDriver& driver, Table& table, int repetitions);
+void MeasureStartToIcon(const TemporaryDevice& device, TrayDriver& driver, Table& table, int repetitions);
 
 #endif

@@ -15,6 +15,7 @@
 
 #include "placement.h"
 #include "raw_round_trip.h"
+#include "runner.h"
 
 namespace {
 
@@ -39,19 +40,16 @@ double RestedRoundTrip(const CpuPlan& plan, RawPeer& peer, int i) {
 
 }  // namespace
 
-void MeasureTapToMenu(const BenchDevice& device, TrayDriver& driver, const TrayTool& tool, Table& table,
+void MeasureTapToMenu(const TemporaryDevice& device, TrayDriver& driver, const TrayTool& tool, Table& table,
                       int repetitions) {
   Table::Note("tap to menu: the device's \"tap\" on the icon to tavro's TrackPopupMenuEx, after a rest of " +
               std::to_string(kTapRest.count() / 1000) + " ms, against a round trip after the same rest");
-  for (const PlacementRow& p : kPlacements) {
-    CpuPlan plan(p.placement, kRoles);
-    if (!plan.possible()) {
-      Table::Note("  " + std::string(p.label) + ": skipped, too few CPUs");
-      continue;
-    }
+  auto place = [&](const CpuPlan& plan) {
     Place(plan, device.pid(), kDevice);
     Place(plan, tool.pid, kTray);
     Place(plan, 0, kRunner);
+  };
+  ForEachPlacement(kRoles, place, [&](const CpuPlan& plan) {
     RawPeer peer(plan.CpuOf(kTray));
     std::vector<double> taps, wakes, calls, rested;
     for (int i = 0; i < repetitions; ++i) {
@@ -69,9 +67,5 @@ void MeasureTapToMenu(const BenchDevice& device, TrayDriver& driver, const TrayT
     table.Add({"  of which: tap handed over → tavro's first call", where, Summarize(wakes), "µs", "", "", ""});
     table.Add({"  of which: tavro's first call → its menu", where, Summarize(calls), "µs", "", "", ""});
     table.Add(floor);
-  }
-  CpuPlan any(Placement::Scheduler, kRoles);
-  Place(any, device.pid(), kDevice);
-  Place(any, tool.pid, kTray);
-  Place(any, 0, kRunner);
+  });
 }

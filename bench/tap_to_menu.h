@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "bench_device.h"
+#include "temporary_device.h"
 #include "bench_report.h"
 #include "tray_driver.h"
 
@@ -15,7 +15,7 @@ inline constexpr std::chrono::microseconds kTapRest{5000};
 // Taps `tool`'s icon `repetitions` times in each placement and adds the rows to
 // `table`; throws std::runtime_error when a step fails. Every process may use
 // every CPU again afterwards.
-void MeasureTapToMenu(const BenchDevice& device, TrayDriver& driver, const TrayTool& tool, Table& table,
+void MeasureTapToMenu(const TemporaryDevice& device, TrayDriver& driver, const TrayTool& tool, Table& table,
                       int repetitions);
 
 #endif

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_device.h"
+#include "temporary_device.h"
 #include "journal_reader.h"
 
 struct TrayTool {
@@ -37,7 +37,7 @@ struct TapTimes {
 
 class TrayDriver {
  public:
-  explicit TrayDriver(const BenchDevice& device) : device_(device), journal_(device) {}
+  explicit TrayDriver(const TemporaryDevice& device) : device_(device), journal_(device) {}
 
   // A configuration file no tool has used yet: its device path.
   std::string FreshConfig();
@@ -61,7 +61,7 @@ class TrayDriver {
   JournalReader& journal() { return journal_; }
 
  private:
-  const BenchDevice& device_;
+  const TemporaryDevice& device_;
   JournalReader journal_;
   int configs_ = 0;
 };

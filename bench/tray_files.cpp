@@ -6,6 +6,7 @@
 
 #include "config_record.h"
 #include "icon_set.h"
+#include "record_builder.h"
 #include "utf16.h"
 
 namespace {
@@ -16,15 +17,13 @@ const char* const kStartupFolder = "windows/startup";
 
 std::string WriteToolConfig(const std::string& root, const std::string& name, int n) {
   std::filesystem::create_directories(root + "/" + kToolFolder);
-  ConfigRecord record;
-  SetTrayDefaults(&record);
-  std::u16string title = ToUtf16("Applet " + std::to_string(n));
-  CopyConfigText(record.AppletPath, u"\\windows\\calc.exe");
-  CopyConfigText(record.Title, kConfigTitleChars, title.c_str(), static_cast<int>(title.size()) + 1);
-  CopyConfigText(record.AboutLine1, u"A tray tool of the benchmarks");
-  record.CloseItem = 1;
-  record.CloseConfirm = 1;
-  record.IconIndex = n % kIconCount;
+  const ConfigRecord record = TrayRecord()
+                                  .AppletPath(u"\\windows\\calc.exe")
+                                  .Title(ToUtf16("Applet " + std::to_string(n)))
+                                  .AboutLine1(u"A tray tool of the benchmarks")
+                                  .CloseItem(1)
+                                  .CloseConfirm(1)
+                                  .IconIndex(n % kIconCount);
   std::string host = root + "/" + kToolFolder + "/" + name + ".tavro";
   std::u16string hostPath = ToUtf16(host);
   SaveConfig(hostPath.c_str(), &record);

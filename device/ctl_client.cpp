@@ -1,20 +1,14 @@
 // `tavro-device ctl`: sends one command to a running device and prints its answer.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "connect.h"
+#include "control_client.h"
 #include "control_commands.h"
 #include "default_paths.h"
-#include "frame.h"
-#include "protocol.h"
 
 namespace {
 
@@ -32,6 +26,32 @@ void PrintHelp() {
                "Commands:\n";
   for (const ControlCommand& c : kControlCommands)
     std::cout << "  " << c.usage << "\n      " << c.help << "\n";
+}
+
+// What ctl says when the connection itself fails.
+std::string Failure(ControlError::Kind kind, const std::string& socketPath) {
+  switch (kind) {
+    case ControlError::Kind::NoDevice:
+      return "no device is running on " + socketPath +
+             " (start one with `tavro-device`, or name its socket with --socket)";
+    case ControlError::Kind::Closed:
+      return "the device at " + socketPath + " closed the connection";
+    case ControlError::Kind::NoAnswer:
+      break;
+  }
+  return "the device stopped before it answered";
+}
+
+// Sends the command and prints the answer as it comes; a wait ends by its own
+// timeout, so the answer has no deadline here. Returns the device's exit code.
+int Ask(const std::string& socketPath, const std::string& body) {
+  ControlConnection connection(socketPath, kNoDeadline);
+  connection.SendBody(body);
+  ControlAnswer answer =
+      connection.Read([](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stdout); });
+  std::fflush(stdout);
+  if (!answer.err.empty()) std::cerr << "tavro-device ctl: " << answer.err << "\n";
+  return answer.status;
 }
 
 }  // namespace
@@ -56,48 +76,23 @@ int ControlMain(int argc, char** argv) {
     std::cerr << "tavro-device ctl: no command given; see tavro-device ctl --help\n";
     return kWrongUsage;
   }
-  nlohmann::json words = nlohmann::json::array();
-  for (; i < argc; ++i) words.push_back(argv[i]);
+  std::vector<std::string> words(argv + i, argv + argc);
 
   // The words are checked before the device is asked: they are the command line's.
-  std::string body;
-  try {
-    body = words.dump();
-  } catch (const nlohmann::json::type_error&) {
+  std::optional<std::string> body = ControlBody(words);
+  if (!body) {
     std::cerr << "tavro-device ctl: a word of the command is not valid UTF-8; give texts in UTF-8\n";
     return kWrongUsage;
   }
-  if (sizeof(proto::ControlRequest) + body.size() > proto::kMaxProgramFrame) {
-    std::cerr << "tavro-device ctl: the command takes " << body.size() << " bytes, over the device's limit of "
-              << proto::kMaxProgramFrame - sizeof(proto::ControlRequest) << "; give shorter texts\n";
+  if (body->size() > kMaxControlBody) {
+    std::cerr << "tavro-device ctl: the command takes " << body->size() << " bytes, over the device's limit of "
+              << kMaxControlBody << "; give shorter texts\n";
     return kWrongUsage;
   }
-  int fd = ConnectToSocket(socketPath);
-  if (fd < 0) {
-    std::cerr << "tavro-device ctl: no device is running on " << socketPath
-              << " (start one with `tavro-device`, or name its socket with --socket)\n";
+  try {
+    return Ask(socketPath, *body);
+  } catch (const ControlError& e) {
+    std::cerr << "tavro-device ctl: " << Failure(e.kind(), socketPath) << "\n";
     return kFailed;
   }
-  proto::ControlRequest request{proto::kVersion};
-  if (!wire::WriteMessage(fd, request, body)) {
-    std::cerr << "tavro-device ctl: the device at " << socketPath << " closed the connection\n";
-    ::close(fd);
-    return kFailed;
-  }
-  wire::FrameReader reader(fd, proto::kMaxDeviceFrame);
-  wire::Frame frame{};
-  while (reader.Read(frame)) {
-    if (frame.kind == proto::Kind::ControlOutput) {
-      std::fwrite(frame.body, 1, frame.size, stdout);
-    } else if (proto::ControlDone done; frame.kind == proto::Kind::ControlDone && wire::ReadFixed(frame, done)) {
-      std::string_view error = frame.Bytes().substr(sizeof done);
-      std::fflush(stdout);
-      if (!error.empty()) std::cerr << "tavro-device ctl: " << error << "\n";
-      ::close(fd);
-      return done.status;
-    }
-  }
-  std::cerr << "tavro-device ctl: the device stopped before it answered\n";
-  ::close(fd);
-  return kFailed;
 }

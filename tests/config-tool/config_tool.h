@@ -8,9 +8,9 @@
 
 #include "config_record.h"
 #include "device_fixture.h"
+#include "record_builder.h"
 #include "record_helpers.h"
 #include "temp_dir.h"
-#include "utf16.h"
 
 inline CommandResult RunTool(const std::vector<std::string>& args) {
   std::vector<std::string> argv = {BinDir() + "/tavro-config"};
@@ -27,44 +27,18 @@ inline CommandResult RunToolWithInput(const std::vector<std::string>& args,
   return RunProgram(argv, {"TAVRO_INPUT=" + inputFile});
 }
 
-// Fills the field with the text and zeros after it; a text as long as the field
-// fills it with no terminator, and a longer one is cut to the field.
-template <std::size_t N>
-void PutText(WCHAR (&field)[N], const std::u16string& text) {
-  std::fill(std::begin(field), std::end(field), u'\0');
-  std::copy_n(text.begin(), std::min(text.size(), N), field);
-}
-
-template <std::size_t N>
-std::string TextOf(const WCHAR (&field)[N]) {
-  return ToUtf8(BoundedText(field, N));
-}
-
-inline void WriteRecord(const std::string& path, const ConfigRecord& record) {
-  WriteBytes(path, RecordBytes(record));
-}
-
-inline ConfigRecord ReadRecord(const std::string& path) {
-  Bytes bytes = ReadBytes(path);
-  EXPECT_EQ(bytes.size(), sizeof(ConfigRecord)) << path;
-  bytes.resize(sizeof(ConfigRecord));
-  return RecordFromBytes(bytes);
-}
-
 // A record as the setup writes it for the sample applet.
-inline ConfigRecord CalcRecord() {
-  ConfigRecord record;
-  SetSetupDefaults(&record);
-  PutText(record.AppletPath, u"\\windows\\calc.exe");
-  PutText(record.Title, u"Calc");
-  PutText(record.AboutLine1, u"Calc");
-  PutText(record.AboutLine2, u"a sample applet");
-  PutText(record.AboutLine3, u"");
-  record.IconIndex = 7;
-  record.CloseConfirm = 1;
-  PutText(record.CloseText, u"Quit Calc?");
-  PutText(record.SpareText, u"Quit Calc?");
-  return record;
+inline RecordBuilder CalcRecord() {
+  return SetupRecord()
+      .AppletPath(u"\\windows\\calc.exe")
+      .Title(u"Calc")
+      .AboutLine1(u"Calc")
+      .AboutLine2(u"a sample applet")
+      .AboutLine3(u"")
+      .IconIndex(7)
+      .CloseConfirm(1)
+      .CloseText(u"Quit Calc?")
+      .SpareText(u"Quit Calc?");
 }
 
 inline std::vector<std::string> Lines(const std::string& text) {

@@ -20,8 +20,7 @@ class ConfigToolJson : public ::testing::Test {
 };
 
 TEST_F(ConfigToolJson, PrintsEveryFieldIconNameAndProblems) {
-  ConfigRecord record = CalcRecord();
-  record.CloseItem = 2;
+  RecordBuilder record = CalcRecord().CloseItem(2);
   WriteRecord(file, record);
   CommandResult r = RunTool({"--json", file});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -40,18 +39,17 @@ TEST_F(ConfigToolJson, PrintsEveryFieldIconNameAndProblems) {
   EXPECT_EQ(printed["problems"], notes);
   EXPECT_EQ(notes.size(), 1u);
 
-  record.IconIndex = 99;
-  WriteRecord(file, record);
+  WriteRecord(file, record.IconIndex(99));
   EXPECT_TRUE(nlohmann::json::parse(RunTool({"--json", file}).out)["IconName"].is_null());
 }
 
 TEST_F(ConfigToolJson, PrintedObjectWritesTheSameFileBack) {
-  ConfigRecord record = CalcRecord();
-  PutText(record.AboutLine2, u"Gr\u00FC\u00DFe \U0001F58A \"q\" \\ \r\n");
-  PutText(record.SpareText, u"differs");
-  record.IconIndex = 0;
-  record.CloseItem = 0;
-  record.CloseConfirm = -7;
+  const ConfigRecord record = CalcRecord()
+                                  .AboutLine2(u"Gr\u00FC\u00DFe \U0001F58A \"q\" \\ \r\n")
+                                  .SpareText(u"differs")
+                                  .IconIndex(0)
+                                  .CloseItem(0)
+                                  .CloseConfirm(-7);
   WriteRecord(file, record);
   CommandResult printed = RunTool({"--json", file});
   ASSERT_EQ(printed.status, 0) << printed.err;
@@ -73,11 +71,7 @@ TEST_F(ConfigToolJson, SomeFieldsChangeOnlyThose) {
   WriteRecord(file, CalcRecord());
   WriteText(json, R"({"Title": "Other", "IconIndex": "triangle", "CloseText": "Sure?"})");
   ASSERT_EQ(RunTool({file, "--json-set", json}).status, 0);
-  ConfigRecord expected = CalcRecord();
-  PutText(expected.Title, u"Other");
-  expected.IconIndex = 13;
-  PutText(expected.CloseText, u"Sure?");
-  PutText(expected.SpareText, u"Sure?");
+  const ConfigRecord expected = CalcRecord().Title(u"Other").IconIndex(13).CloseText(u"Sure?").SpareText(u"Sure?");
   EXPECT_EQ(ReadBytes(file), RecordBytes(expected));
 
   WriteText(json, R"({"IconName": "Glass"})");

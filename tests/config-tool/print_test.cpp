@@ -15,9 +15,7 @@ class ConfigToolPrint : public ::testing::Test {
 };
 
 TEST_F(ConfigToolPrint, TrayDefaultsFileShowsEveryFieldInFileOrder) {
-  ConfigRecord record;
-  SetTrayDefaults(&record);
-  WriteRecord(file, record);
+  WriteRecord(file, TrayRecord());
   CommandResult r = RunTool({file});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
@@ -37,10 +35,7 @@ TEST_F(ConfigToolPrint, TrayDefaultsFileShowsEveryFieldInFileOrder) {
 }
 
 TEST_F(ConfigToolPrint, TextsAreUtf8InQuotesWithControlCharactersEscaped) {
-  ConfigRecord record = CalcRecord();
-  PutText(record.AboutLine2, u"Gr\u00FC\u00DFe \U0001F58A \"x\"");
-  PutText(record.AboutLine3, u"a\r\nb\tc");
-  WriteRecord(file, record);
+  WriteRecord(file, CalcRecord().AboutLine2(u"Gr\u00FC\u00DFe \U0001F58A \"x\"").AboutLine3(u"a\r\nb\tc"));
   CommandResult r = RunTool({file});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
@@ -130,7 +125,7 @@ std::vector<UnusualCase> UnusualCases() {
        "CloseItem:    2"},
       {"SpareText differs, bytes after terminators",
        [](ConfigRecord& r) {
-         PutText(r.SpareText, u"other");
+         r = RecordBuilder(r).SpareText(u"other");
          r.CloseText[20] = u'x';  // after the terminator: no meaning, no note
        },
        1052,

@@ -21,7 +21,7 @@ TEST_F(ConfigToolRoot, DevicePathsLandBelowTheRoot) {
     CommandResult r = RunTool({"--root", root, path, "Title=Calc"});
     ASSERT_EQ(r.status, 0) << path << r.err;
   }
-  EXPECT_EQ(TextOf(ReadRecord(root + "/windows/tavro.tavro").Title), "Calc");
+  EXPECT_EQ(FieldText(ReadRecord(root + "/windows/tavro.tavro").Title), "Calc");
   EXPECT_TRUE(Exists(root + "/windows/other.tavro"));
   EXPECT_TRUE(Exists(root + "/windows/third.tavro"));
 

@@ -25,9 +25,7 @@ TEST_F(ConfigToolWrite, OnlyTheFieldsGivenChange) {
   CommandResult r = RunTool({file, "Title=Calc", "IconIndex=5"});
   ASSERT_EQ(r.status, 0) << r.err;
 
-  ConfigRecord expected = before;
-  PutText(expected.Title, u"Calc");
-  expected.IconIndex = 5;
+  const ConfigRecord expected = RecordBuilder(before).Title(u"Calc").IconIndex(5);
   EXPECT_EQ(ReadBytes(file), RecordBytes(expected));
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"tavro.tavro"});  // no temporary file left
 }
@@ -37,12 +35,11 @@ TEST_F(ConfigToolWrite, MissingFileIsMadeFromTheTrayToolsDefaults) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("did not exist"), std::string::npos) << r.err;
 
-  ConfigRecord expected;
-  SetTrayDefaults(&expected);
-  PutText(expected.Title, u"Calc");
-  expected.CloseItem = 0;
-  // As the setup writes it: the close question in SpareText too.
-  PutText(expected.SpareText, u"You want realy quit this tool?");
+  const ConfigRecord expected = TrayRecord()
+                                    .Title(u"Calc")
+                                    .CloseItem(0)
+                                    // As the setup writes it: the close question in SpareText too.
+                                    .SpareText(u"You want realy quit this tool?");
   EXPECT_EQ(ReadBytes(file), RecordBytes(expected));
   EXPECT_EQ(RunTool({file}).out.find("note:"), std::string::npos) << "a new file is ordinary";
 }
@@ -54,9 +51,9 @@ TEST_F(ConfigToolWrite, ShortAndLongFilesBecomeWholeRecords) {
   WriteBytes(file, shortFile);
   ASSERT_EQ(RunTool({file, "Title=Other"}).status, 0);
   ConfigRecord written = ReadRecord(file);
-  EXPECT_EQ(TextOf(written.Title), "Other");
+  EXPECT_EQ(FieldText(written.Title), "Other");
   EXPECT_EQ(written.CloseConfirm, 1) << "the tray tool's default for what the file lacked";
-  EXPECT_EQ(TextOf(written.CloseText), "You want realy quit this tool?");
+  EXPECT_EQ(FieldText(written.CloseText), "You want realy quit this tool?");
 
   Bytes longFile = RecordBytes(record);
   longFile.resize(1100, 0xEE);
@@ -122,8 +119,8 @@ TEST_F(ConfigToolWrite, CloseTextGoesIntoSpareTextUnlessSpareTextIsGiven) {
     args.insert(args.end(), c.assignments.begin(), c.assignments.end());
     ASSERT_EQ(RunTool(args).status, 0);
     ConfigRecord written = ReadRecord(file);
-    EXPECT_EQ(TextOf(written.SpareText), c.spare);
-    EXPECT_EQ(TextOf(written.CloseText), c.close);
+    EXPECT_EQ(FieldText(written.SpareText), c.spare);
+    EXPECT_EQ(FieldText(written.CloseText), c.close);
   }
 }
 
@@ -136,11 +133,11 @@ TEST_F(ConfigToolWrite, TextsAreTakenAsGivenInUtf8) {
                              "AboutLine3=" + line, "AppletPath="});
   ASSERT_EQ(r.status, 0) << r.err;
   ConfigRecord written = ReadRecord(file);
-  EXPECT_EQ(TextOf(written.Title), title39);
-  EXPECT_EQ(TextOf(written.AboutLine1), "a=b  ");
+  EXPECT_EQ(FieldText(written.Title), title39);
+  EXPECT_EQ(FieldText(written.AboutLine1), "a=b  ");
   EXPECT_EQ(BoundedText(written.AboutLine2, 80), u"Gr\u00FC\u00DFe");
-  EXPECT_EQ(TextOf(written.AboutLine3), line);
-  EXPECT_EQ(TextOf(written.AppletPath), "");
+  EXPECT_EQ(FieldText(written.AboutLine3), line);
+  EXPECT_EQ(FieldText(written.AppletPath), "");
   // Nothing of the old text is left after the new terminator.
   EXPECT_EQ(written.Title[39], u'\0');
   EXPECT_EQ(written.AppletPath[1], u'\0');
@@ -157,7 +154,7 @@ TEST_F(ConfigToolWrite, ALinkIsWrittenThroughToItsFile) {
   CommandResult r = RunTool({file, "Title=Other"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(std::filesystem::is_symlink(file));
-  EXPECT_EQ(TextOf(ReadRecord(target).Title), "Other");
+  EXPECT_EQ(FieldText(ReadRecord(target).Title), "Other");
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"real", "tavro.tavro"}));
 }
 
@@ -176,7 +173,7 @@ TEST_F(ConfigToolWrite, AKilledSavesTemporaryFileGoesWithTheNextSave) {
   ASSERT_EQ(RunTool({file, "Title=Other"}).status, 0);
   EXPECT_FALSE(Exists(dead));
   EXPECT_TRUE(Exists(running));
-  EXPECT_EQ(TextOf(ReadRecord(file).Title), "Other");
+  EXPECT_EQ(FieldText(ReadRecord(file).Title), "Other");
 }
 
 TEST_F(ConfigToolWrite, AReadOnlyFileIsRefusedAndStaysAsItWas) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "config_record.h"
+#include "record_builder.h"
 #include "record_helpers.h"
 #include "temp_dir.h"
 #include "utf16.h"
@@ -94,18 +95,17 @@ TEST_F(LoadConfigTest, ShortFileFillsBytesPresentAndKeepsTheRest) {
 }
 
 TEST_F(LoadConfigTest, FileOf880BytesSetsTheSixTextsAndKeepsTheTrayDefaultsAfterThem) {
-  ConfigRecord written;
-  SetSetupDefaults(&written);
-  CopyConfigText(written.SpareText, u"spare");
-  CopyConfigText(written.AppletPath, u"\\windows\\calc.exe");
-  CopyConfigText(written.Title, u"Calc");
-  CopyConfigText(written.AboutLine1, u"one");
-  CopyConfigText(written.AboutLine2, u"two");
-  CopyConfigText(written.AboutLine3, u"three");
-  written.CloseItem = 7;
-  written.IconIndex = 7;
-  written.CloseConfirm = 7;
-  CopyConfigText(written.CloseText, u"never read");
+  const ConfigRecord written = SetupRecord()
+                                   .SpareText(u"spare")
+                                   .AppletPath(u"\\windows\\calc.exe")
+                                   .Title(u"Calc")
+                                   .AboutLine1(u"one")
+                                   .AboutLine2(u"two")
+                                   .AboutLine3(u"three")
+                                   .CloseItem(7)
+                                   .IconIndex(7)
+                                   .CloseConfirm(7)
+                                   .CloseText(u"never read");
   Bytes bytes = RecordBytes(written);
   bytes.resize(880);
   WriteBytes(file, bytes);

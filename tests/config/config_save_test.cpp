@@ -7,11 +7,13 @@
 #include <climits>
 #include <csignal>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "config_record.h"
+#include "record_builder.h"
 #include "record_helpers.h"
 #include "temp_dir.h"
 
@@ -20,20 +22,18 @@ namespace {
 // Every field set, texts with non-ASCII units, a surrogate pair, and bytes after
 // their terminators; integers outside 0 and 1.
 ConfigRecord FullRecord() {
-  ConfigRecord record;
-  SetSetupDefaults(&record);
-  CopyConfigText(record.SpareText, u"Really quit?");
-  CopyConfigText(record.AppletPath, u"\\windows\\calc.exe");
-  const char16_t title[] = u"Calc\0after the terminator";
-  std::memcpy(record.Title, title, sizeof(title));
-  CopyConfigText(record.AboutLine1, u"Gr\u00FC\u00DFe");
-  CopyConfigText(record.AboutLine2, u"\U0001F58A pen");
-  CopyConfigText(record.AboutLine3, u"line three");
-  record.CloseItem = 2;
-  record.IconIndex = -5;
-  record.CloseConfirm = INT32_MIN;
-  CopyConfigText(record.CloseText, u"Really quit?");
-  return record;
+  using namespace std::string_view_literals;
+  return SetupRecord()
+      .SpareText(u"Really quit?")
+      .AppletPath(u"\\windows\\calc.exe")
+      .Title(u"Calc\0after the terminator"sv)
+      .AboutLine1(u"Gr\u00FC\u00DFe")
+      .AboutLine2(u"\U0001F58A pen")
+      .AboutLine3(u"line three")
+      .CloseItem(2)
+      .IconIndex(-5)
+      .CloseConfirm(INT32_MIN)
+      .CloseText(u"Really quit?");
 }
 
 int32_t Int32At(const Bytes& bytes, std::size_t offset) {

@@ -10,6 +10,7 @@
 #include "file_handles.h"
 #include "platform.h"
 #include "temp_dir.h"
+#include "utf16.h"
 
 namespace {
 

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "file_bytes.h"
 #include "file_handles.h"
 #include "platform.h"
 #include "temp_dir.h"
+#include "utf16.h"
 
 namespace {
 

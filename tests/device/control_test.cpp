@@ -1,9 +1,13 @@
 // The control interface refuses what it cannot carry out with a message, and the
 // device answers the next command as before.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
+#include "control_client.h"
 #include "device_fixture.h"
 #include "journal_sequence.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -111,6 +115,31 @@ TEST(ControlInterface, NoMessageAboveSixteenBitsReachesAProgram) {
   const auto slice = device.Journal(since);
   EXPECT_TRUE(JournalFollows(slice, {}, {.call = "deliver"}));
   EXPECT_TRUE(JournalFollows(slice, {}, {.call = "tap"}));
+}
+
+// A connection that fails is not a command the device refused: ctl says that no
+// device listens, and a client waiting on a device that dies hears that it did
+// not answer instead of waiting for ever.
+TEST(ControlInterface, AMissingOrVanishedDeviceIsToldApartFromARefusal) {
+  TempDir dir("tavro-nodevice", "/tmp");
+  const std::string none = dir.Path("none.sock");
+  CommandResult r = RunProgram({BinDir() + "/tavro-device", "ctl", "--socket", none, "state"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tavro-device ctl: no device is running on " + none +
+                       " (start one with `tavro-device`, or name its socket with --socket)\n");
+  EXPECT_EQ(r.out, "");
+
+  TestDevice device;
+  ControlConnection waiting(device.socket());
+  waiting.Send({"wait", "window", "Never"});
+  waiting.Taken();
+  ASSERT_EQ(::kill(device.pid(), SIGKILL), 0);
+  try {
+    waiting.Read();
+    ADD_FAILURE() << "an answer from a killed device";
+  } catch (const ControlError& e) {
+    EXPECT_EQ(e.kind(), ControlError::Kind::NoAnswer) << e.what();
+  }
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "device_fixture.h"
 #include "path_beneath.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -27,20 +27,15 @@ std::string Read(const std::string& path) {
 // folder inside it and a dangling link.
 struct Tree {
   Tree() {
-    char pattern[] = "/tmp/tavro-beneath-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir = pattern;
-    root = dir + "/root";
     fs::create_directories(root + "/a/b");
-    fs::create_directories(dir + "/outside");
+    fs::create_directories(dir.Path("outside"));
     std::ofstream(root + "/f") << "file";
-    fs::create_directory_symlink(dir + "/outside", root + "/out");
+    fs::create_directory_symlink(dir.Path("outside"), root + "/out");
     fs::create_directory_symlink("a", root + "/in");
-    fs::create_symlink(dir + "/nothing", root + "/dangling");
+    fs::create_symlink(dir.Path("nothing"), root + "/dangling");
   }
-  ~Tree() { fs::remove_all(dir); }
-  std::string dir;
-  std::string root;
+  TempDir dir{"tavro-beneath", "/tmp"};
+  std::string root = dir.Path("root");
 };
 
 // Both ways of resolving, openat2 and the walk, give the same answers.

@@ -131,10 +131,7 @@ TEST(InputPanelSwitches, WithoutAnInputPanelBothEndQuietly) {
 
 TEST(InputPanelSwitches, ATrayIconForPanelshowCallsUpTheKeyboard) {
   TestDevice device;
-  ConfigRecord r = CalcConfig();
-  CopyConfigText(r.AppletPath, u"\\panelshow.app");
-  CopyConfigText(r.Title, u"Keyboard");
-  WriteConfig(device, "\\keyboard.tavro", r);
+  WriteConfig(device, "\\keyboard.tavro", CalcConfig().AppletPath(u"\\panelshow.app").Title(u"Keyboard"));
   StartTray(device, "\\keyboard.tavro");
   int hwnd = TrayDialog(device.State(), "\\keyboard.tavro")["hwnd"];
   device.Must({"tap", std::to_string(hwnd), "1"});

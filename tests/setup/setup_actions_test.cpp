@@ -27,10 +27,8 @@ class SetupActions : public SetupFixture {
   // The picture a tray tool shows for `iconIndex`: from a tool started for it on
   // a file of its own, and closed again.
   json PictureFor(int32_t iconIndex) {
-    ConfigRecord r = CalcConfig();
-    r.IconIndex = iconIndex;
     const std::string path = "\\picture" + std::to_string(iconIndex) + ".tavro";
-    WriteConfig(device, path, r);
+    WriteConfig(device, path, CalcConfig().IconIndex(iconIndex));
     int tray = StartTray(device, path);
     json state = device.State();
     const int hwnd = TrayDialog(state, path)["hwnd"];
@@ -132,10 +130,7 @@ TEST_F(SetupActions, ApplyTestWarnsOnceThenRestartsTheRunningToolOnTheNewSetting
 // sleeps between two looks: the device hands it over once the setup sends again.
 TEST_F(SetupActions, ApplyTestWithTheSetupAsTheToolsAppletEndsTheFormAndStartsTheTool) {
   const json triangle = PictureFor(13);
-  ConfigRecord r = CalcConfig();
-  CopyConfigText(r.AppletPath, u"\\windows\\tavro-setup.exe");
-  CopyConfigText(r.Title, u"TAVRO-Setup");
-  WriteConfig(device, kPath, r);
+  WriteConfig(device, kPath, CalcConfig().AppletPath(u"\\windows\\tavro-setup.exe").Title(u"TAVRO-Setup"));
   const int old = StartTray(device);
   Open();
   Select(12);

@@ -1,9 +1,9 @@
 #include "setup_fixture.h"
 
-#include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "record_helpers.h"
 
 void SetupFixture::Open() {
   pid = device.Open("\\windows\\tavro-setup.exe");
@@ -42,14 +42,7 @@ std::string SetupFixture::FileBytes() const {
   return bytes.str();
 }
 
-ConfigRecord SetupFixture::Written() const {
-  ConfigRecord record;
-  std::memset(&record, 0, sizeof record);
-  const std::string bytes = FileBytes();
-  EXPECT_EQ(bytes.size(), sizeof record) << "the default file is not one whole record";
-  std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof record));
-  return record;
-}
+ConfigRecord SetupFixture::Written() const { return ReadRecord(device.HostPath(kPath)); }
 
 nlohmann::json SetupFixture::WindowOfKind(const std::string& kind) const {
   const nlohmann::json state = device.State();

@@ -9,14 +9,8 @@
 
 #include "config_record.h"
 #include "device_fixture.h"
+#include "record_builder.h"
 #include "setup_ids.h"
-#include "utf16.h"
-
-// The text of a record's field as UTF-8, up to its terminator or the field's end.
-template <std::size_t Chars>
-std::string FieldText(const char16_t (&field)[Chars]) {
-  return ToUtf8(BoundedText(field, Chars));
-}
 
 class SetupFixture : public ::testing::Test {
  protected:

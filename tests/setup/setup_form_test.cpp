@@ -39,19 +39,18 @@ TEST_F(SetupForm, WithoutAFileShowsTheDefaultsAndCreatesItEmpty) {
 }
 
 TEST_F(SetupForm, ShowsEveryFieldOfTheFileButTheSpareText) {
-  ConfigRecord r;
-  SetSetupDefaults(&r);
-  CopyConfigText(r.SpareText, u"Spare only");
-  CopyConfigText(r.AppletPath, u"\\windows\\calc.exe");
-  CopyConfigText(r.Title, u"Calc");
-  CopyConfigText(r.AboutLine1, u"One");
-  CopyConfigText(r.AboutLine2, u"Two");
-  CopyConfigText(r.AboutLine3, u"Three");
-  r.CloseItem = 1;
-  r.IconIndex = 5;  // "Glass"
-  r.CloseConfirm = 1;
-  CopyConfigText(r.CloseText, u"Quit?");
-  WriteConfig(device, kPath, r);
+  WriteConfig(device, kPath,
+              SetupRecord()
+                  .SpareText(u"Spare only")
+                  .AppletPath(u"\\windows\\calc.exe")
+                  .Title(u"Calc")
+                  .AboutLine1(u"One")
+                  .AboutLine2(u"Two")
+                  .AboutLine3(u"Three")
+                  .CloseItem(1)
+                  .IconIndex(5)  // "Glass"
+                  .CloseConfirm(1)
+                  .CloseText(u"Quit?"));
   Open();
   EXPECT_EQ(Control(IDC_APPLET)["text"], "\\windows\\calc.exe");
   EXPECT_EQ(Control(IDC_TITLE)["text"], "Calc");
@@ -70,12 +69,11 @@ TEST_F(SetupForm, ShowsEveryFieldOfTheFileButTheSpareText) {
 // A field the file fills to its end has no terminator: the box shows the field
 // and nothing of the next one.
 TEST_F(SetupForm, ATextWithoutTerminatorShowsUpToItsFieldsEnd) {
-  ConfigRecord r;
-  SetSetupDefaults(&r);
-  for (WCHAR& c : r.Title) c = u'T';
-  CopyConfigText(r.AboutLine1, u"Next field");
-  for (WCHAR& c : r.AboutLine3) c = u'L';
-  WriteConfig(device, kPath, r);
+  WriteConfig(device, kPath,
+              SetupRecord()
+                  .Title(std::u16string(kConfigTitleChars, u'T'))
+                  .AboutLine1(u"Next field")
+                  .AboutLine3(std::u16string(kConfigTextChars, u'L')));
   Open();
   EXPECT_EQ(Control(IDC_TITLE)["text"], std::string(kConfigTitleChars, 'T'));
   EXPECT_EQ(Control(IDC_ABOUT3)["text"], std::string(kConfigTextChars, 'L'));
@@ -118,10 +116,7 @@ TEST_F(SetupForm, TheIconListStandsForIconIndex) {
       {0, -1, 0}, {1, 0, 1}, {13, 12, 13}, {14, -1, 0}, {-1, -1, 0}, {INT32_MIN, -1, 0}, {INT32_MAX, -1, 0},
   };
   for (const Case& c : cases) {
-    ConfigRecord r;
-    SetSetupDefaults(&r);
-    r.IconIndex = c.inFile;
-    WriteConfig(device, kPath, r);
+    WriteConfig(device, kPath, SetupRecord().IconIndex(c.inFile));
     Open();
     EXPECT_EQ(Control(IDC_ICONLIST)["selected"], c.row) << c.inFile;
     Click(IDC_OKBTN);
@@ -208,11 +203,7 @@ TEST_F(SetupForm, CloseItemEnablesTheCloseQuestionAndApplyKeepsItsState) {
 }
 
 TEST_F(SetupForm, AFileWithoutCloseItemOpensWithTheCloseQuestionDisabled) {
-  ConfigRecord r;
-  SetSetupDefaults(&r);
-  r.CloseItem = 0;
-  r.CloseConfirm = 1;
-  WriteConfig(device, kPath, r);
+  WriteConfig(device, kPath, SetupRecord().CloseItem(0).CloseConfirm(1));
   Open();
   EXPECT_EQ(Control(IDC_CLOSEITEM)["checked"], BST_UNCHECKED);
   EXPECT_EQ(Control(IDC_CLOSECONFIRM)["checked"], BST_CHECKED);

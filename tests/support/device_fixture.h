@@ -1,47 +1,33 @@
 // A real tavro-device for a test: its own root and socket in a temporary folder, no
-// web screen, driven through `tavro-device ctl` and checked by its state, its files
-// and its journal. Programs run as real processes on it.
+// web screen, driven through the control interface and checked by its state, its
+// files and its journal. Programs run as real processes on it.
 #ifndef TAVRO_TESTS_DEVICE_FIXTURE_H
 #define TAVRO_TESTS_DEVICE_FIXTURE_H
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-struct CommandResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs a host program to its end with `env` added to the environment; what it
-// prints is captured.
-CommandResult RunProgram(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& env = {});
+#include "host_process.h"
+#include "temporary_device.h"
 
 // The folder the build's programs are in.
 std::string BinDir();
 
-class TestDevice {
+class TestDevice : public TemporaryDevice {
  public:
-  // Boots a device; `extra` are more arguments (--screen, --no-sip, ...).
+  // Boots a device; `extra` are more arguments (--screen, --no-sip, ...), and
+  // --no-autostart among them keeps the startup programs from starting.
   explicit TestDevice(std::vector<std::string> extra = {"--no-autostart"});
-  ~TestDevice();
-  TestDevice(const TestDevice&) = delete;
-  TestDevice& operator=(const TestDevice&) = delete;
 
-  const std::string& socket() const { return socket_; }
-  const std::string& root() const { return root_; }
-  pid_t pid() const { return pid_; }
-  // What the device printed to stderr so far.
-  std::string Log() const;
-
-  // `tavro-device ctl COMMAND...`
+  // `tavro-device ctl COMMAND...`, the real command line program: for what ctl
+  // prints, says on stderr and ends with.
   CommandResult Ctl(const std::vector<std::string>& words) const;
-  // Ctl that must succeed; returns its output.
+  // A command that must succeed, sent in-process as ctl sends it; returns its
+  // output (what ctl would print). The test fails, naming the device's message,
+  // when it does not succeed.
   std::string Must(const std::vector<std::string>& words) const;
   nlohmann::json State() const;
   std::vector<nlohmann::json> Journal(uint64_t since = 0) const;
@@ -66,16 +52,6 @@ class TestDevice {
   std::string Hwnd(const std::string& text) const;
   // The top-level window with that text in `state`, or null.
   static nlohmann::json WindowByText(const nlohmann::json& state, const std::string& text);
-
-  // A host path below the root for a device path such as "\windows\tavro.tavro".
-  std::string HostPath(const std::string& devicePath) const;
-
- private:
-  std::string dir_;
-  std::string socket_;
-  std::string root_;
-  std::string logPath_;
-  pid_t pid_ = -1;
 };
 
 #endif

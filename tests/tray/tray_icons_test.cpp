@@ -93,10 +93,8 @@ TEST_F(TrayIcons, OnlyAWindowsOwnProgramChangesItsIconsWithWindowMessages) {
 TEST(TrayPictures, TheIconIndexChoosesThePicture) {
   TestDevice device;
   auto pictureFor = [&](int32_t iconIndex) {
-    ConfigRecord r = CalcConfig();
-    r.IconIndex = iconIndex;
     std::string path = "\\icon" + std::to_string(iconIndex) + ".tavro";
-    WriteConfig(device, path, r);
+    WriteConfig(device, path, CalcConfig().IconIndex(iconIndex));
     StartTray(device, path);
     auto state = device.State();
     return IconsOf(state, TrayDialog(state, path)["hwnd"]).at(0)["picture"];

@@ -29,10 +29,8 @@ TEST_F(TrayMenu, ItemsAndPlaceFollowCloseItem) {
       {2, {{103, "About"}, {99, "-"}, {102, "Show Calc"}, {104, "Hide Calc"}}, 92},
   };
   for (const Case& c : cases) {
-    ConfigRecord r = CalcConfig();
-    r.CloseItem = c.closeItem;
     std::string path = "\\close" + std::to_string(c.closeItem) + ".tavro";
-    WriteConfig(device, path, r);
+    WriteConfig(device, path, CalcConfig().CloseItem(c.closeItem));
     StartTray(device, path);
     int dialog = TrayDialog(device.State(), path)["hwnd"];
     uint64_t since = device.LastSeq();
@@ -75,11 +73,7 @@ TEST_F(TrayMenu, AboutShowsTheThreeLines) {
 }
 
 TEST_F(TrayMenu, AboutWithThreeEmptyLinesIsTwoLineBreaks) {
-  ConfigRecord r = CalcConfig();
-  CopyConfigText(r.AboutLine1, u"");
-  CopyConfigText(r.AboutLine2, u"");
-  CopyConfigText(r.AboutLine3, u"");
-  Start(r);
+  Start(CalcConfig().AboutLine1(u"").AboutLine2(u"").AboutLine3(u""));
   Tap();
   Pick(103);
   EXPECT_EQ(Box("About Calc")["body"], "\r\n\r\n");
@@ -104,9 +98,7 @@ TEST_F(TrayMenu, CloseAsksAndOnlyYesQuits) {
 }
 
 TEST_F(TrayMenu, CloseWithoutConfirmationQuitsAtOnce) {
-  ConfigRecord r = CalcConfig();
-  r.CloseConfirm = 2;
-  Start(r);
+  Start(CalcConfig().CloseConfirm(2));
   Tap();
   Pick(101);
   EXPECT_EQ(device.WaitExit(pid), 0);
@@ -115,9 +107,7 @@ TEST_F(TrayMenu, CloseWithoutConfirmationQuitsAtOnce) {
 // Quitting from the menu: the icons go newest first, then the applet is asked to
 // close and has closed before the tool ends.
 TEST_F(TrayMenu, CloseFromTheMenuRemovesTheIconsThenClosesTheApplet) {
-  ConfigRecord r = CalcConfig();
-  r.CloseConfirm = 0;
-  Start(r);
+  Start(CalcConfig().CloseConfirm(0));
   EXPECT_EQ(Command(10), "1\n");  // a second icon
   int calc = device.Open("\\windows\\calc.exe");
   device.WaitIdle();
@@ -221,9 +211,7 @@ TEST_F(TrayMenu, ShowStartsTheAppletThroughTheShell) {
 // Show of an applet that is not on the device starts nothing; the console says
 // which program asked to open what, and why it could not be.
 TEST_F(TrayMenu, ShowOfAMissingAppletSaysWhyOnTheConsole) {
-  ConfigRecord r = CalcConfig();
-  CopyConfigText(r.AppletPath, u"\\windows\\nothing.exe");
-  Start(r);
+  Start(CalcConfig().AppletPath(u"\\windows\\nothing.exe"));
   Tap();
   Pick(102);
   std::string line = "tavro-device: " + std::to_string(pid) +
@@ -232,9 +220,7 @@ TEST_F(TrayMenu, ShowOfAMissingAppletSaysWhyOnTheConsole) {
 }
 
 TEST_F(TrayMenu, AnEmptyTitleNamesNoWindow) {
-  ConfigRecord r = CalcConfig();
-  CopyConfigText(r.Title, u"");
-  Start(r);
+  Start(CalcConfig().Title(u""));
   device.StartProbe("window Untitled");
   // A window with an empty text, which an empty Title must not name.
   int untitled = TestDevice::WindowByText(device.State(), "Untitled")["hwnd"];

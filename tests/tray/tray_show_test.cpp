@@ -16,9 +16,8 @@ std::size_t LineAt(const std::string& text, const std::string& line) {
 TEST(TrayShow, ShowsWindowsIconsMenuAndPanelAsTheyAre) {
   TestDevice device;
   WriteConfig(device, "\\a.tavro", CalcConfig());
-  ConfigRecord pad = CalcConfig();  // another title: a tool whose box is open takes taps for it
-  CopyConfigText(pad.Title, u"Pad");
-  WriteConfig(device, "\\b.tavro", pad);
+  // Another title: a tool whose box is open takes taps for it.
+  WriteConfig(device, "\\b.tavro", CalcConfig().Title(u"Pad"));
   int a = StartTray(device, "\\a.tavro");
   int b = StartTray(device, "\\b.tavro");
   device.Must({"tap", "text:\\a.tavro", "1"});

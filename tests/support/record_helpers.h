@@ -1,12 +1,15 @@
-// Test helpers for whole records: their bytes, and records whose every byte differs
-// from another's, so that a byte in the wrong place shows.
+// Test helpers for whole records: their bytes, their files, and records whose
+// every byte differs from another's, so that a byte in the wrong place shows.
 #ifndef TAVRO_TESTS_RECORD_HELPERS_H
 #define TAVRO_TESTS_RECORD_HELPERS_H
 
 #include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include "config_record.h"
-#include "temp_dir.h"
+#include "file_bytes.h"
 
 inline Bytes RecordBytes(const ConfigRecord& record) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(&record);
@@ -25,6 +28,19 @@ inline ConfigRecord PatternRecord(unsigned seed) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     bytes[i] = static_cast<unsigned char>(1 + (i * 7 + seed * 13) % 251);
   }
+  return RecordFromBytes(bytes);
+}
+
+inline void WriteRecord(const std::string& path, const ConfigRecord& record) {
+  WriteBytes(path, RecordBytes(record));
+}
+
+// The record in the file at `path`; the test fails unless the file is one whole
+// record, and what it lacks reads as zeros.
+inline ConfigRecord ReadRecord(const std::string& path) {
+  Bytes bytes = ReadBytes(path);
+  EXPECT_EQ(bytes.size(), sizeof(ConfigRecord)) << path << " is not one whole record";
+  bytes.resize(sizeof(ConfigRecord));
   return RecordFromBytes(bytes);
 }
 

@@ -49,6 +49,57 @@ class MovedTo {
   cpu_set_t before_;
 };
 
+// A pipe for one of a started program's outputs, when the caller asked for one:
+// the writing end goes to the program, the reading end to the caller.
+class Pipe {
+ public:
+  explicit Pipe(int* reader) : reader_(reader) {
+    if (reader_ != nullptr && ::pipe2(ends_, O_CLOEXEC) != 0)
+      throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+  }
+  ~Pipe() {
+    for (int fd : ends_)
+      if (fd >= 0) ::close(fd);
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+
+  void Into(posix_spawn_file_actions_t& actions, int target) const {
+    if (reader_ != nullptr) posix_spawn_file_actions_adddup2(&actions, ends_[1], target);
+  }
+  // Once posix_spawn returned: the caller gets the reading end if the program runs.
+  void Started(bool running) {
+    if (reader_ == nullptr || !running) return;
+    *reader_ = ends_[0];
+    ends_[0] = -1;
+  }
+
+ private:
+  int* reader_;
+  int ends_[2] = {-1, -1};
+};
+
+// Reads both pipes together so that neither fills up.
+void ReadBoth(int out, int err, CommandResult& r) {
+  pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
+  int open = 2;
+  while (open > 0) {
+    ::poll(fds, 2, -1);
+    for (pollfd& p : fds) {
+      if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buffer[65536];
+      ssize_t n = ::read(p.fd, buffer, sizeof buffer);
+      if (n > 0) {
+        (p.fd == out ? r.out : r.err).append(buffer, static_cast<std::size_t>(n));
+      } else {
+        ::close(p.fd);
+        p.fd = -1;
+        --open;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::string ProgramDir() {
@@ -64,16 +115,16 @@ pid_t StartProgram(const std::vector<std::string>& argvIn, const std::vector<std
   std::vector<std::string> env = ChildEnvironment(extraEnv);
   auto a = NullTerminated(argv);
   auto e = NullTerminated(env);
-  int out[2] = {-1, -1};
-  if (output.pipe != nullptr && ::pipe2(out, O_CLOEXEC) != 0)
-    throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+  Pipe out(output.pipe), err(output.errPipe);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (output.pipe != nullptr) posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   if (!output.log.empty()) {
-    posix_spawn_file_actions_addopen(&actions, 1, output.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addopen(&actions, 2, output.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 2, 1);
   }
+  // After the log, so that a pipe takes its place.
+  out.Into(actions, 1);
+  err.Into(actions, 2);
   pid_t pid;
   int rc;
   {
@@ -82,11 +133,8 @@ pid_t StartProgram(const std::vector<std::string>& argvIn, const std::vector<std
     rc = ::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, a.data(), e.data());
   }
   posix_spawn_file_actions_destroy(&actions);
-  if (output.pipe != nullptr) {
-    ::close(out[1]);
-    if (rc == 0) *output.pipe = out[0];
-    else ::close(out[0]);
-  }
+  out.Started(rc == 0);
+  err.Started(rc == 0);
   if (rc != 0) throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(rc));
   return pid;
 }
@@ -107,6 +155,21 @@ int WaitProgram(pid_t pid, int seconds) {
     return -1;
   }
   return Reap(pid);
+}
+
+CommandResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  CommandResult r;
+  int out = -1, err = -1;
+  pid_t pid;
+  try {
+    pid = StartProgram(argv, env, {"", &out, &err});
+  } catch (const std::runtime_error& e) {
+    r.err = e.what();
+    return r;
+  }
+  ReadBoth(out, err, r);
+  r.status = Reap(pid);
+  return r;
 }
 
 RunningProgram::~RunningProgram() {

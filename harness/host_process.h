@@ -1,7 +1,7 @@
-// Host programs for the benchmark runner, started and waited for with a deadline so
-// that a run that hangs ends by itself.
-#ifndef TAVRO_BENCH_HOST_PROCESS_H
-#define TAVRO_BENCH_HOST_PROCESS_H
+// Host programs for the tests and the benchmark runners, started and waited for
+// with a deadline so that a run that hangs ends by itself.
+#ifndef TAVRO_HARNESS_HOST_PROCESS_H
+#define TAVRO_HARNESS_HOST_PROCESS_H
 
 #include <sys/types.h>
 
@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
-// The folder the build's programs are in: the runner's own.
+// The folder the build's programs are in: this program's own.
 std::string ProgramDir();
 
-// How a started program's standard output goes: inherited, into the file `log`
-// (stderr too), or into a pipe whose reading end the caller gets.
+// Where a started program's standard output and error go: inherited, into the
+// file `log`, or each into a pipe whose reading end the caller gets. A pipe takes
+// precedence: with `log` and `pipe`, only stderr goes to the log.
 struct ProgramOutput {
   std::string log;
-  int* pipe = nullptr;  // receives the reading end (close-on-exec)
+  int* pipe = nullptr;     // receives the reading end (close-on-exec)
+  int* errPipe = nullptr;  // the same for standard error
 };
 
 // Starts argv[0] with `env` added to the environment; throws std::runtime_error
@@ -31,6 +33,18 @@ pid_t StartProgram(const std::vector<std::string>& argv, const std::vector<std::
 // Waits for the program to end: its exit code, 128 + signal when a signal ended it,
 // or -1 when it was still running after `seconds` (it is then killed).
 int WaitProgram(pid_t pid, int seconds);
+
+// What a program that ran to its end printed, and how it ended: its exit code,
+// 128 + signal, or -1 when it could not be started (`err` then says why).
+struct CommandResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs a host program to its end with `env` added to the environment; what it
+// prints is captured.
+CommandResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
 
 // A program that runs for as long as this object lives; SIGTERM ends it.
 class RunningProgram {

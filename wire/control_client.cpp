@@ -8,19 +8,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <stdexcept>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "connect.h"
-#include "protocol.h"
 
 namespace {
 
-// Longer than any wait the runners ask for, so that a device that hangs ends the
-// run instead of holding it.
-constexpr int kAnswerSeconds = 60;
 constexpr auto kTakenDeadline = std::chrono::seconds(5);
 constexpr auto kTakenPoll = std::chrono::microseconds(10);
 
@@ -32,10 +27,23 @@ std::string Joined(const std::vector<std::string>& words) {
 
 }  // namespace
 
-ControlConnection::ControlConnection(const std::string& socket) : fd_(ConnectToSocket(socket)) {
-  if (fd_ < 0) throw std::runtime_error("cannot connect to the device at " + socket + ": " + std::strerror(errno));
-  timeval limit{kAnswerSeconds, 0};
-  ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+std::optional<std::string> ControlBody(const std::vector<std::string>& words) {
+  try {
+    return nlohmann::json(words).dump();
+  } catch (const nlohmann::json::type_error&) {
+    return std::nullopt;
+  }
+}
+
+ControlConnection::ControlConnection(const std::string& socket, int answerSeconds)
+    : socket_(socket), fd_(ConnectToSocket(socket)) {
+  if (fd_ < 0)
+    throw ControlError(ControlError::Kind::NoDevice,
+                       "cannot connect to the device at " + socket + ": " + std::strerror(errno));
+  if (answerSeconds != kNoDeadline) {
+    timeval limit{answerSeconds, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  }
   reader_ = std::make_unique<wire::FrameReader>(fd_, proto::kMaxDeviceFrame);
 }
 
@@ -45,10 +53,19 @@ ControlConnection::~ControlConnection() {
 }
 
 void ControlConnection::Send(const std::vector<std::string>& words) {
-  nlohmann::json array = words;
+  std::optional<std::string> body = ControlBody(words);
+  if (!body) throw std::invalid_argument("a word of `" + Joined(words) + "` is not valid UTF-8");
+  try {
+    SendBody(*body);
+  } catch (const ControlError& e) {
+    throw ControlError(e.kind(), std::string(e.what()) + " before `" + Joined(words) + "`");
+  }
+}
+
+void ControlConnection::SendBody(std::string_view body) {
   proto::ControlRequest request{proto::kVersion};
-  if (!wire::WriteMessage(fd_, request, array.dump()))
-    throw std::runtime_error("the device closed the control connection before `" + Joined(words) + "`");
+  if (!wire::WriteMessage(fd_, request, body))
+    throw ControlError(ControlError::Kind::Closed, "the device at " + socket_ + " closed the control connection");
 }
 
 // SIOCOUTQ on a Unix-domain socket counts what was sent and is still queued at
@@ -67,18 +84,25 @@ void ControlConnection::Taken() {
 }
 
 ControlAnswer ControlConnection::Read() {
-  ControlAnswer answer;
+  std::string out;
+  ControlAnswer answer = Read([&out](std::string_view piece) { out.append(piece); });
+  answer.out = std::move(out);
+  return answer;
+}
+
+ControlAnswer ControlConnection::Read(const std::function<void(std::string_view)>& output) {
   wire::Frame frame{};
   while (reader_->Read(frame)) {
     if (frame.kind == proto::Kind::ControlOutput) {
-      answer.out.append(frame.Bytes());
+      output(frame.Bytes());
     } else if (proto::ControlDone done; frame.kind == proto::Kind::ControlDone && wire::ReadFixed(frame, done)) {
+      ControlAnswer answer;
       answer.status = done.status;
       answer.err = std::string(frame.Bytes().substr(sizeof done));
       return answer;
     }
   }
-  throw std::runtime_error("the device did not answer a control command");
+  throw ControlError(ControlError::Kind::NoAnswer, "the device did not answer a control command");
 }
 
 ControlAnswer RunControl(const std::string& socket, const std::vector<std::string>& words) {

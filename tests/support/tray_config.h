@@ -1,5 +1,6 @@
-// Configuration files for the tray tool's tests, written with the record's own
-// writer into a device's root.
+// Configuration files for the tests of the tray tool and of what starts it (the
+// setup, the input panel), written with the record's own writer into a device's
+// root; and a device with one tray tool on it.
 #ifndef TAVRO_TESTS_TRAY_CONFIG_H
 #define TAVRO_TESTS_TRAY_CONFIG_H
 
@@ -11,9 +12,10 @@
 
 #include "config_record.h"
 #include "device_fixture.h"
+#include "record_builder.h"
 
 // A record for the sample applet: Calc, three About lines, Close with confirmation.
-ConfigRecord CalcConfig();
+RecordBuilder CalcConfig();
 void WriteConfig(const TestDevice& device, const std::string& devicePath, const ConfigRecord& record);
 
 // Starts a tray tool for `devicePath` (empty: the default) and waits until it

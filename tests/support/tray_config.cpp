@@ -2,19 +2,17 @@
 
 #include "utf16.h"
 
-ConfigRecord CalcConfig() {
-  ConfigRecord r;
-  SetTrayDefaults(&r);
-  CopyConfigText(r.AppletPath, u"\\windows\\calc.exe");
-  CopyConfigText(r.Title, u"Calc");
-  CopyConfigText(r.AboutLine1, u"Line one");
-  CopyConfigText(r.AboutLine2, u"Line two");
-  CopyConfigText(r.AboutLine3, u"Line three");
-  r.CloseItem = 1;
-  r.IconIndex = 1;
-  r.CloseConfirm = 1;
-  CopyConfigText(r.CloseText, u"Really quit?");
-  return r;
+RecordBuilder CalcConfig() {
+  return TrayRecord()
+      .AppletPath(u"\\windows\\calc.exe")
+      .Title(u"Calc")
+      .AboutLine1(u"Line one")
+      .AboutLine2(u"Line two")
+      .AboutLine3(u"Line three")
+      .CloseItem(1)
+      .IconIndex(1)
+      .CloseConfirm(1)
+      .CloseText(u"Really quit?");
 }
 
 void WriteConfig(const TestDevice& device, const std::string& devicePath, const ConfigRecord& record) {
