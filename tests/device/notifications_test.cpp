@@ -114,4 +114,28 @@ TEST(NotificationsCut, ASetterIsLetGoWhenTheDialogDiesOnTheNotification) {
   device.WaitIdle();
 }
 
+// A multi-line box set by a program sends no EN_CHANGE, as the platform's does;
+// typed into, it sends both.
+TEST(NotificationsMultiLine, AProgramsTextSendsOnlyEnUpdate) {
+  constexpr int kMultiLine = 120;
+  TestDevice device;
+  int pid = device.StartProbe("window Buttons buttons");
+  std::string dialog = device.Hwnd("Buttons");
+  const json window = TestDevice::WindowByText(device.State(), "Buttons");
+  std::string box;
+  for (const json& c : window["controls"])
+    if (c["id"] == kMultiLine) box = std::to_string(c["hwnd"].get<int>());
+  const Scope commands{.call = "deliver", .pid = pid, .msg = WM_COMMAND};
+  uint64_t since = device.LastSeq();
+  EXPECT_EQ(device.Must({"send", box, Hex(WM_SETTEXT), "0", "0"}), "1\n");
+  const ExpectedEntry set[] = {{"deliver", {.wParam = MAKEWPARAM(kMultiLine, EN_UPDATE)}}};
+  EXPECT_TRUE(JournalFollows(device.Journal(since), set, commands));
+  since = device.LastSeq();
+  device.Must({"type", dialog, std::to_string(kMultiLine), "two\nlines"});
+  device.WaitIdle();
+  const ExpectedEntry typed[] = {{"deliver", {.wParam = MAKEWPARAM(kMultiLine, EN_UPDATE)}},
+                                 {"deliver", {.wParam = MAKEWPARAM(kMultiLine, EN_CHANGE)}}};
+  EXPECT_TRUE(JournalFollows(device.Journal(since), typed, commands));
+}
+
 }  // namespace
