@@ -87,6 +87,7 @@
 #define BM_SETCHECK        0x00F1
 #define BST_UNCHECKED      0x0000
 #define BST_CHECKED        0x0001
+#define BST_INDETERMINATE  0x0002
 #define BN_CLICKED         0
 #define LB_ADDSTRING       0x0180
 #define LB_RESETCONTENT    0x0184
@@ -96,6 +97,7 @@
 #define LB_ERR             (-1)
 #define LBN_SELCHANGE      1
 #define EN_CHANGE          0x0300
+#define EN_UPDATE          0x0400
 
 // Virtual keys.
 #define VK_RETURN          0x0D

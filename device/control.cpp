@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "control_commands.h"
+#include "controls.h"
 #include "parts.h"
 #include "platform_defs.h"
 #include "screen_text.h"
@@ -243,8 +244,13 @@ const Window* ControlArg(const ControlCall& c, const Window& dialog, const std::
   return control;
 }
 
-void Notify(ControlCall& c, const Window& dialog, const Window& control, int code) {
-  c.parts.router().Post(dialog.hwnd, WM_COMMAND, (static_cast<int64_t>(code) << 16) | (control.id & 0xFFFF), control.hwnd, 0);
+// What a control tells its dialog of a person's input, posted: it takes its turn
+// behind what the person did before, as input taken from the queue does. A
+// program's own changes (BM_SETCHECK, LB_SETCURSEL) notify nothing.
+void Notify(ControlCall& c, const Window& dialog, const Window& control, const Notifications& codes) {
+  for (uint16_t code : codes)
+    c.parts.router().Post(dialog.hwnd, WM_COMMAND, (static_cast<int64_t>(code) << 16) | (control.id & 0xFFFF),
+                          control.hwnd, 0);
 }
 
 void Button(ControlCall& c) {
@@ -263,7 +269,7 @@ void Button(ControlCall& c) {
   if (control == nullptr) return;
   if (!control->Kind().clicks) return c.Fail("control " + c.args[1] + " is no button");
   c.parts.windows().Click(control->hwnd);
-  Notify(c, *w, *control, BN_CLICKED);
+  Notify(c, *w, *control, {BN_CLICKED});
   c.Done(0);
 }
 
@@ -286,7 +292,7 @@ void Type(ControlCall& c) {
   if (control == nullptr) return;
   if (control->style & ES_READONLY) return c.Fail("edit box " + c.args[1] + " is read-only");
   c.parts.windows().Type(control->hwnd, ToUtf16(c.args[2]));
-  Notify(c, *dialog, *control, EN_CHANGE);
+  Notify(c, *dialog, *control, TextChanged(*control, true));
   c.Done(0);
 }
 
@@ -302,7 +308,7 @@ void Select(ControlCall& c) {
     return c.Fail("list box " + c.args[1] + " has " + some + "; -1 selects none");
   }
   c.parts.windows().Select(control->hwnd, static_cast<int>(row));
-  if (control->style & LBS_NOTIFY) Notify(c, *dialog, *control, LBN_SELCHANGE);
+  if (control->style & LBS_NOTIFY) Notify(c, *dialog, *control, {LBN_SELCHANGE});
   c.Done(0);
 }
 
@@ -361,11 +367,14 @@ void Send(ControlCall& c) {
   if (!MessageArgs(c, w, n)) return;
   uint32_t message = static_cast<uint32_t>(n[0]);
   std::u16string out;
-  if (std::optional<int64_t> result = c.parts.AnswerInDevice(*w, message, n[1], u"", 0, out)) {
-    c.Output(std::to_string(*result) + "\n");
-    return c.Done(0);
-  }
   ControlCall call = c;
+  if (std::optional<Parts::DeviceAnswer> answer = c.parts.AnswerInDevice(*w, message, n[1], u"", 0, out)) {
+    // A control that tells its parent of the change answers once the parent has handled it.
+    return c.parts.NotifyParent(w->hwnd, std::move(answer->notify), [call, result = answer->result] {
+      call.Output(std::to_string(result) + "\n");
+      call.Done(0);
+    });
+  }
   if (!c.parts.router().SendFromDevice(w->hwnd, message, n[1], n[2], [call](int64_t result) {
         call.Output(std::to_string(result) + "\n");
         call.Done(0);

@@ -29,12 +29,54 @@ int64_t ListBoxSelect(ControlState& c, int64_t row) {
   return row;
 }
 
+// The state BM_SETCHECK leaves a button in. The platform documents 0 and 1 for
+// every check box and radio button, and 2 (indeterminate) for 3-state boxes only;
+// its buttons keep no state they cannot draw. So a value beyond what the box holds
+// is taken as its highest state, as an unsigned WPARAM (-1 is the highest of all):
+// any non-zero value checks a two-state box, and 2 or more makes a 3-state box
+// indeterminate. A push button or a group box keeps no check state at all.
+int SetCheckState(const Window& w, int current, int64_t wParam) {
+  auto wanted = static_cast<uint64_t>(wParam);
+  switch (w.Kind().check) {
+    case ButtonCheck::None: return current;
+    case ButtonCheck::TwoStates:
+    case ButtonCheck::Radio: return wanted == BST_UNCHECKED ? BST_UNCHECKED : BST_CHECKED;
+    case ButtonCheck::ThreeStates: return static_cast<int>(std::min<uint64_t>(wanted, BST_INDETERMINATE));
+  }
+  return current;
+}
+
 }  // namespace
 
+Notifications TextChanged(const Window& w, bool typed) {
+  if (w.kind != WindowKind::Edit) return {};
+  // EN_UPDATE as the new text is about to be drawn, EN_CHANGE once it is; the
+  // platform's multi-line edit box sends no EN_CHANGE for a WM_SETTEXT.
+  if (!typed && (w.style & ES_MULTILINE)) return {EN_UPDATE};
+  return {EN_UPDATE, EN_CHANGE};
+}
+
+int ClickedState(const Window& w, int checked) {
+  const ControlKind& kind = w.Kind();
+  if (!kind.autoCheck) return checked;
+  switch (kind.check) {
+    case ButtonCheck::None: return checked;
+    case ButtonCheck::Radio: return BST_CHECKED;
+    case ButtonCheck::TwoStates: return checked == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+    // Unchecked, checked, indeterminate, and round again.
+    case ButtonCheck::ThreeStates: return (checked + 1) % (BST_INDETERMINATE + 1);
+  }
+  return checked;
+}
+
 int64_t AnswerMessage(Window& w, ControlState& c, uint32_t message, int64_t wParam,
-                      const std::u16string& textIn, uint32_t textMax, std::u16string& textOut) {
+                      const std::u16string& textIn, uint32_t textMax, std::u16string& textOut,
+                      Notifications& notify) {
   switch (message) {
-    case WM_SETTEXT: w.text = textIn; return 1;
+    case WM_SETTEXT:
+      w.text = textIn;
+      notify = TextChanged(w, false);
+      return 1;
     case WM_GETTEXT: {
       // wParam is the room in characters, the terminator included.
       int64_t room = std::min<int64_t>(wParam, textMax);
@@ -47,7 +89,7 @@ int64_t AnswerMessage(Window& w, ControlState& c, uint32_t message, int64_t wPar
   if (w.kind == WindowKind::Button) {
     switch (message) {
       case BM_GETCHECK: return c.checked;
-      case BM_SETCHECK: c.checked = static_cast<int>(wParam); return 0;
+      case BM_SETCHECK: c.checked = SetCheckState(w, c.checked, wParam); return 0;
     }
   }
   if (w.kind == WindowKind::ListBox) {

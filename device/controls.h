@@ -1,5 +1,6 @@
 // The messages programs send the standard controls, and the text messages of any
-// window, answered from the state the window registry keeps.
+// window, answered from the state the window registry keeps; and what a control
+// tells its parent when its state changes, as the platform's controls do.
 #ifndef TAVRO_DEVICE_CONTROLS_H
 #define TAVRO_DEVICE_CONTROLS_H
 
@@ -10,8 +11,18 @@
 
 // Answers a message for `w` (with `control` its control state; an empty one for a
 // window that is no control). `textIn` is the text it carries in; `textMax` the
-// room for text coming back, which goes to `textOut`.
+// room for text coming back, which goes to `textOut`. What the control then tells
+// its parent, before the sender has its answer, goes to `notify`.
 int64_t AnswerMessage(Window& w, ControlState& control, uint32_t message, int64_t wParam,
-                      const std::u16string& textIn, uint32_t textMax, std::u16string& textOut);
+                      const std::u16string& textIn, uint32_t textMax, std::u16string& textOut,
+                      Notifications& notify);
+
+// What an edit box tells its parent when its text has been replaced, by a person
+// typing (`typed`) or by a program's WM_SETTEXT: nothing for any other window.
+Notifications TextChanged(const Window& w, bool typed);
+
+// The check state a click by a person leaves a button in: an auto check box goes
+// on to its next state, any other button keeps the one it has.
+int ClickedState(const Window& w, int checked);
 
 #endif

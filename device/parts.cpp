@@ -90,12 +90,31 @@ bool Parts::CloseDeviceWindow(uint32_t hwnd) {
   return true;
 }
 
-std::optional<int64_t> Parts::AnswerInDevice(const Window& window, uint32_t message, int64_t wParam,
-                                             const std::u16string& textIn, uint32_t textMax,
-                                             std::u16string& textOut) {
+std::optional<Parts::DeviceAnswer> Parts::AnswerInDevice(const Window& window, uint32_t message, int64_t wParam,
+                                                         const std::u16string& textIn, uint32_t textMax,
+                                                         std::u16string& textOut) {
   if (!DeviceAnswers(window, message)) return std::nullopt;
-  if (message == WM_CLOSE && CloseDeviceWindow(window.hwnd)) return 0;
-  return windows_.Answer(window.hwnd, message, wParam, textIn, textMax, textOut);
+  if (message == WM_CLOSE && CloseDeviceWindow(window.hwnd)) return DeviceAnswer{};
+  DeviceAnswer answer;
+  answer.result = windows_.Answer(window.hwnd, message, wParam, textIn, textMax, textOut, answer.notify);
+  return answer;
+}
+
+// On the platform the control's window procedure sends these to its parent before
+// it returns, so whoever changed the control (its own program, another, the
+// device) has its answer only once the parent has handled them all. Each goes
+// through the router as a send of the device's, which the parent's program takes
+// also while it waits for an answer of its own (its SetDlgItemTextW).
+void Parts::NotifyParent(uint32_t control, Notifications codes, std::function<void()> done) {
+  const Window* w = windows_.Find(control);
+  if (codes.empty() || w == nullptr) return done();
+  uint16_t code = codes.front();
+  codes.erase(codes.begin());
+  auto next = [this, control, codes = std::move(codes), done](int64_t) mutable {
+    NotifyParent(control, std::move(codes), std::move(done));
+  };
+  int64_t wParam = (static_cast<int64_t>(code) << 16) | (w->id & 0xFFFF);
+  if (!router_.SendFromDevice(w->parent, WM_COMMAND, wParam, control, next)) next(0);
 }
 
 bool Parts::Idle() const {

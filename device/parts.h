@@ -3,7 +3,8 @@
 // verbs change it); this class holds them side by side, wires the registry's
 // window-gone fan-out, and carries out what takes several parts at once: opening
 // a device path, closing a window the device draws, answering a message whose
-// window's state the device keeps, a program's arrival and its end.
+// window's state the device keeps and telling a control's parent what changed,
+// a program's arrival and its end.
 //
 // Request handlers, ctl commands and the web screen are given the parts, never
 // the event loop (device.h): the loop hands them its events and settles after
@@ -11,11 +12,12 @@
 //
 // Owns: every part. Changed by: the parts' own verbs, and ProgramConnected,
 // ProgramGone, Open, Start, StartStartupPrograms, CloseDeviceWindow,
-// AnswerInDevice.
+// AnswerInDevice, NotifyParent.
 #ifndef TAVRO_DEVICE_PARTS_H
 #define TAVRO_DEVICE_PARTS_H
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,10 +97,20 @@ class Parts {
   bool CloseDeviceWindow(uint32_t hwnd);
   // Who answers a message sent to `window`: the device, for a window it draws
   // (which takes a close request) or a standard control whose state it keeps, with
-  // the result here; otherwise nothing, and the window's program answers it.
-  std::optional<int64_t> AnswerInDevice(const Window& window, uint32_t message, int64_t wParam,
-                                        const std::u16string& textIn, uint32_t textMax,
-                                        std::u16string& textOut);
+  // the result here and what the control then tells its parent, which the sender
+  // waits for (NotifyParent); otherwise nothing, and the window's program answers it.
+  struct DeviceAnswer {
+    int64_t result = 0;
+    Notifications notify;
+  };
+  std::optional<DeviceAnswer> AnswerInDevice(const Window& window, uint32_t message, int64_t wParam,
+                                             const std::u16string& textIn, uint32_t textMax,
+                                             std::u16string& textOut);
+  // A control's notifications, as the control's own window sends them: each to
+  // its parent's program as WM_COMMAND (the control's ID and the code; the
+  // control), the next once the one before has been handled; then `done`, also
+  // when the parent or its program has gone.
+  void NotifyParent(uint32_t control, Notifications codes, std::function<void()> done);
 
   // No message in flight or queued, no started program still connecting, no
   // deferred step left, and every program blocked waiting for its next message.

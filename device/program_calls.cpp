@@ -11,6 +11,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "controls.h"
 #include "parts.h"
 #include "platform_defs.h"
 #include "utf16.h"
@@ -43,6 +44,13 @@ struct Call {
   bool ForeignControl(uint32_t hwnd) const {
     const Window* w = parts.windows().Find(hwnd);
     return w != nullptr && w->parent != 0 && w->pid != pid;
+  }
+  // Answers the call (`call` its journal entry) with `result` once the control's
+  // parent has handled what the control tells it; the caller waits meanwhile.
+  void AnswerAfterNotifying(uint32_t control, Notifications codes, JournalEntry call, int64_t result) {
+    Router& router = parts.router();
+    uint32_t token = router.Hold(pid, std::move(call));
+    parts.NotifyParent(control, std::move(codes), [&router, token, result] { router.Finish(token, result); });
   }
   // Records a call refused as ForeignControl, and says so.
   void RefuseForeign(const char* name, uint32_t hwnd) {
@@ -109,10 +117,21 @@ void OnDestroyWindow(Call& c, const proto::DestroyWindow& m, const std::u16strin
   c.Reply(ok, ok ? 0 : ERROR_INVALID_WINDOW_HANDLE);
 }
 
+// An edit box tells its parent of its new text, as a WM_SETTEXT to it would.
 void OnSetWindowText(Call& c, const proto::SetWindowText& m, const std::u16string& text) {
   if (c.ForeignControl(m.window)) return c.RefuseForeign("SetWindowTextW", m.window);
   bool ok = c.parts.windows().SetText(m.window, text);
-  c.Record("SetWindowTextW", {{"hwnd", Hwnd(m.window)}, {"text", JV::Text(text)}}, JV::Bool(ok));
+  std::vector<std::pair<const char*, JV>> args = {{"hwnd", Hwnd(m.window)}, {"text", JV::Text(text)}};
+  const Window* w = c.parts.windows().Find(m.window);
+  if (Notifications codes = ok ? TextChanged(*w, false) : Notifications{}; !codes.empty()) {
+    JournalEntry call;
+    call.pid = c.pid;
+    call.call = "SetWindowTextW";
+    call.args = std::move(args);
+    call.result = JV::Bool(true);
+    return c.AnswerAfterNotifying(m.window, std::move(codes), std::move(call), 1);
+  }
+  c.Record("SetWindowTextW", std::move(args), JV::Bool(ok));
   c.Reply(ok, ok ? 0 : ERROR_INVALID_WINDOW_HANDLE);
 }
 
@@ -207,10 +226,11 @@ void OnSendMessage(Call& c, const proto::SendMessage& m, const std::u16string& t
     return c.Reply(0, ERROR_INVALID_WINDOW_HANDLE);
   }
   std::u16string out;
-  if (std::optional<int64_t> result = c.parts.AnswerInDevice(*w, m.message, m.wParam, text, m.textMax, out)) {
-    call.result = JV::Int(*result);
+  if (std::optional<Parts::DeviceAnswer> answer = c.parts.AnswerInDevice(*w, m.message, m.wParam, text, m.textMax, out)) {
+    if (!answer->notify.empty()) return c.AnswerAfterNotifying(m.window, std::move(answer->notify), std::move(call), answer->result);
+    call.result = JV::Int(answer->result);
     c.parts.journal().Add(std::move(call));
-    return c.Reply(*result, 0, out);
+    return c.Reply(answer->result, 0, out);
   }
   int target = c.parts.router().ReceiverOf(m.window);
   if (target == 0) {

@@ -97,6 +97,21 @@ bool Router::SendFromDevice(uint32_t hwnd, uint32_t message, int64_t wParam, int
   return true;
 }
 
+uint32_t Router::Hold(int pid, JournalEntry call) {
+  Mailbox* m = Find(pid);
+  if (m == nullptr) return 0;
+  uint32_t token = nextToken_++;
+  SentMessage s;
+  s.senderPid = pid;
+  s.call = std::move(call);
+  inFlight_[token] = std::move(s);
+  m->waits.push_back({Wait::Kind::Send, token});
+  TryDeliver(*m);
+  return token;
+}
+
+void Router::Finish(uint32_t token, int64_t result) { Complete(token, result); }
+
 void Router::WaitForMessage(int pid) {
   Mailbox* m = Find(pid);
   if (m == nullptr) return;
@@ -228,7 +243,7 @@ void Router::ReturnHeld(Mailbox& m) {
     SentMessage s = std::move(held->second);
     held_.erase(held);
     m.waits.pop_back();
-    s.call.result = JV::Int(s.result);
+    if (s.call.result.type == JV::Type::Null) s.call.result = JV::Int(s.result);
     journal_.Add(std::move(s.call));
     m.connection->Send(proto::Reply{s.result, 0, 0});
   }

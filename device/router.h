@@ -9,8 +9,8 @@
 //
 // Owns: the mailboxes (each program's connection, queues and waits), the sends in
 // flight, the results held for a sender that is deeper in, the send tokens.
-// Changed by: Attach, Detach, Post, PostToProgram, Send, SendFromDevice,
-// WaitForMessage, Answered, WindowGone.
+// Changed by: Attach, Detach, Post, PostToProgram, Send, SendFromDevice, Hold,
+// Finish, WaitForMessage, Answered, WindowGone.
 #ifndef TAVRO_DEVICE_ROUTER_H
 #define TAVRO_DEVICE_ROUTER_H
 
@@ -64,6 +64,14 @@ class Router {
   // when the receiver goes away). False when no program owns the window.
   bool SendFromDevice(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam,
                       std::function<void(int64_t)> done);
+
+  // A program's call that the device answers once more has happened (a control's
+  // notifications handled by its parent): the program waits as for a send, taking
+  // what is sent to it meanwhile, until Finish gives the result; `call`, its
+  // journal entry, is recorded then (with that result, unless it has one).
+  // Returns the token for Finish.
+  uint32_t Hold(int pid, JournalEntry call);
+  void Finish(uint32_t token, int64_t result);
 
   // GetMessage: the program waits for its next message.
   void WaitForMessage(int pid);

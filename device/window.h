@@ -38,4 +38,8 @@ struct ControlState {
   int selected = -1;                  // list box row, -1 for none
 };
 
+// The notification codes a control sends its parent (as WM_COMMAND, the code in
+// the high word of wParam), in the order they go.
+using Notifications = std::vector<uint16_t>;
+
 #endif

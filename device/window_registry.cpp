@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls.h"
+#include "platform_defs.h"
 
 namespace {
 
@@ -159,20 +160,39 @@ void WindowRegistry::BringToTop(uint32_t hwnd) {
 }
 
 int64_t WindowRegistry::Answer(uint32_t hwnd, uint32_t message, int64_t wParam, const std::u16string& textIn,
-                               uint32_t textMax, std::u16string& textOut) {
+                               uint32_t textMax, std::u16string& textOut, Notifications& notify) {
   Window* w = Mutable(hwnd);
   if (w == nullptr) return 0;
   auto control = controls_.find(hwnd);
   ControlState none;
   return AnswerMessage(*w, control == controls_.end() ? none : control->second, message, wParam, textIn,
-                       textMax, textOut);
+                       textMax, textOut, notify);
 }
 
 void WindowRegistry::Click(uint32_t hwnd) {
-  Window* w = Mutable(hwnd);
+  const Window* w = Find(hwnd);
   auto control = controls_.find(hwnd);
-  if (w == nullptr || control == controls_.end() || !w->Kind().flips) return;
-  control->second.checked = control->second.checked == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+  if (w == nullptr || control == controls_.end()) return;
+  control->second.checked = ClickedState(*w, control->second.checked);
+  if (w->Kind().check == ButtonCheck::Radio && w->Kind().autoCheck) ClearOtherRadios(*w);
+}
+
+// An auto radio button that is checked clears the other auto radio buttons of its
+// group: the controls from the one before it that starts a group (WS_GROUP) up to
+// the next that does.
+void WindowRegistry::ClearOtherRadios(const Window& radio) {
+  const Window* parent = Find(radio.parent);
+  if (parent == nullptr) return;
+  const std::vector<uint32_t>& siblings = parent->children;
+  auto at = std::find(siblings.begin(), siblings.end(), radio.hwnd);
+  auto first = at;
+  while (first != siblings.begin() && !(windows_.at(*first).style & WS_GROUP)) --first;
+  for (auto it = first; it != siblings.end(); ++it) {
+    const Window& sibling = windows_.at(*it);
+    if (it != first && (sibling.style & WS_GROUP)) break;
+    if (*it != radio.hwnd && sibling.Kind().check == ButtonCheck::Radio && sibling.Kind().autoCheck)
+      controls_[*it].checked = BST_UNCHECKED;
+  }
 }
 
 void WindowRegistry::Type(uint32_t hwnd, std::u16string text) { SetText(hwnd, std::move(text)); }

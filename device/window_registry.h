@@ -61,16 +61,20 @@ class WindowRegistry {
   // Answers a message for a window whose state the device keeps (a control, or
   // the text of any window): `textIn` is the text it carries in, `textMax` the room
   // for text coming back, which goes to `textOut`.
+  // What the control then tells its parent goes to `notify`.
   int64_t Answer(uint32_t hwnd, uint32_t message, int64_t wParam, const std::u16string& textIn,
-                 uint32_t textMax, std::u16string& textOut);
-  // A person's input: a click on a button (an auto check box flips first), text
-  // typed into an edit box (replacing it), a row picked in a list box.
+                 uint32_t textMax, std::u16string& textOut, Notifications& notify);
+  // A person's input: a click on a button (an auto check box goes to its next
+  // state first, an auto radio button is checked and the others of its group
+  // cleared), text typed into an edit box (replacing it), a row picked in a list
+  // box.
   void Click(uint32_t hwnd);
   void Type(uint32_t hwnd, std::u16string text);
   void Select(uint32_t hwnd, int row);
 
  private:
   Window* Mutable(uint32_t hwnd);
+  void ClearOtherRadios(const Window& radio);
   void Collect(uint32_t hwnd, std::vector<uint32_t>& gone) const;
 
   uint32_t next_ = 0x10010;

@@ -107,9 +107,8 @@ Answer CallBytes(proto::Kind kind, const void* fixed, std::size_t fixedSize, std
   return ToAnswer(f);
 }
 
-Answer CallWaiting(const proto::SendMessage& m, std::u16string_view tail) {
-  Write(proto::Kind::SendMessage, &m, sizeof m,
-        std::string_view(reinterpret_cast<const char*>(tail.data()), tail.size() * 2));
+Answer CallWaiting(proto::Kind kind, const void* fixed, std::size_t fixedSize, std::u16string_view tail) {
+  Write(kind, fixed, fixedSize, std::string_view(reinterpret_cast<const char*>(tail.data()), tail.size() * 2));
   for (;;) {
     InFrame f = ReadFrame();
     if (f.kind == proto::Kind::Reply) return ToAnswer(f);

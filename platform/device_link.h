@@ -1,5 +1,5 @@
 // The program's connection to tavro-device: frames out, answers back. Requests the
-// device answers at once go through Call; SendMessage to another program's window
+// device answers at once go through Call; SendMessage, a text set on a control,
 // and GetMessage wait, and while they wait the program handles the messages other
 // programs send to its own windows.
 #ifndef TAVRO_PLATFORM_DEVICE_LINK_H
@@ -37,8 +37,13 @@ Answer CallBytes(const M& m, std::string_view tail) {
   return CallBytes(M::kind, &m, proto::kFixedSize<M>, tail);
 }
 
-// SendMessage through the device: serves sent messages until the result comes.
-Answer CallWaiting(const proto::SendMessage& m, std::u16string_view tail);
+// A request whose answer may wait for other programs (SendMessage, or a text set
+// whose control tells its parent first): serves sent messages until it comes.
+Answer CallWaiting(proto::Kind kind, const void* fixed, std::size_t fixedSize, std::u16string_view tail);
+template <class M>
+Answer CallWaiting(const M& m, std::u16string_view tail = {}) {
+  return CallWaiting(M::kind, &m, proto::kFixedSize<M>, tail);
+}
 
 // Waits for the next message. True with a posted message in `posted` (and the
 // text it carries, the path a picker chose, in `text`); false when a sent message

@@ -16,9 +16,10 @@ HWND FindWindowW(LPCWSTR /*lpClassName*/, LPCWSTR lpWindowName) {
   return ToHwnd(Ask(device_link::Call(proto::FindWindow{}, text)));
 }
 
+// The answer waits when the window is an edit box: it tells its parent first.
 BOOL SetWindowTextW(HWND hWnd, LPCWSTR lpString) {
   std::u16string_view text = lpString ? std::u16string_view(lpString) : std::u16string_view();
-  return Ask(device_link::Call(proto::SetWindowText{WindowNumber(hWnd)}, text)) != 0;
+  return Ask(device_link::CallWaiting(proto::SetWindowText{WindowNumber(hWnd)}, text)) != 0;
 }
 
 int GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount) {

@@ -6,9 +6,11 @@
 // little-endian; window handles are the device's 32-bit window numbers.
 //
 // A program opens with Hello, then makes requests. Each request is answered by one
-// Reply, with two exceptions that wait: GetMessage is answered by one Deliver, and a
+// Reply, with exceptions that wait: GetMessage is answered by one Deliver, a
 // SendMessage to another program's window by a Reply once that window has handled
-// it. While a program waits in either, the device may hand it Deliver frames of sent
+// it, and a SendMessage or SetWindowText that changes an edit box's text by a Reply
+// once the box's parent has handled the notifications the box sends it. While a
+// program waits in any of these, the device may hand it Deliver frames of sent
 // messages (token != 0), which it handles and answers with DeliverReply before it
 // goes on waiting; posted messages (token 0) reach it only through GetMessage, and
 // each ends that GetMessage.
@@ -55,7 +57,7 @@ static_assert(sizeof(FrameHeader) == 8);
   X(FindWindow, 3, Program, Reply)                         \
   X(CreateWindow, 4, Program, Reply)                       \
   X(DestroyWindow, 5, Program, Reply)                      \
-  X(SetWindowText, 6, Program, Reply)                      \
+  X(SetWindowText, 6, Program, ReplyOnceHandled)          \
   X(GetWindowText, 7, Program, Reply)                      \
   X(ShowWindow, 8, Program, Reply)                         \
   X(IsWindowVisible, 9, Program, Reply)                    \
@@ -171,7 +173,8 @@ struct DestroyWindow {
   uint32_t window;
 };
 
-// SetWindowTextW. Tail: the new text. Reply value: BOOL.
+// SetWindowTextW. Tail: the new text. Reply value: BOOL; for an edit box, once its
+// parent has handled its EN_UPDATE and EN_CHANGE.
 struct SetWindowText {
   static constexpr Kind kind = Kind::SetWindowText;
   uint32_t window;
@@ -236,7 +239,9 @@ struct PostMessage {
 // SendMessageW to a window the caller does not own, or to a control (whose state
 // the device keeps). Tail: the text a message carries in (WM_SETTEXT, LB_ADDSTRING);
 // `textMax` is the room the caller has for text coming back (WM_GETTEXT). The
-// Reply's value is the receiver's result; its tail the text coming back.
+// Reply's value is the receiver's result; its tail the text coming back. A
+// WM_SETTEXT to an edit box is answered once its parent has handled its
+// notifications.
 struct SendMessage {
   static constexpr Kind kind = Kind::SendMessage;
   uint32_t window;

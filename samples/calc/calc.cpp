@@ -67,13 +67,18 @@ void OnKey(HWND dialog, int id) {
   ShowNumber(dialog, 0);
 }
 
+bool IsKey(int id) { return id >= IDC_DIGIT0 && id <= IDC_CLEAR; }
+
+// Only a click on one of the keys is a key: the display tells the dialog of every
+// change of its text (EN_UPDATE, EN_CHANGE), and taking those for keys would show
+// a number again for each, which notifies again, without end.
 INT_PTR CalcProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
   switch (msg) {
     case WM_INITDIALOG: ShowNumber(dialog, 0); return TRUE;
     case WM_CLOSE: EndDialog(dialog, 0); return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 0);
-      else OnKey(dialog, LOWORD(wParam));
+      else if (HIWORD(wParam) == BN_CLICKED && IsKey(LOWORD(wParam))) OnKey(dialog, LOWORD(wParam));
       return TRUE;
   }
   return FALSE;

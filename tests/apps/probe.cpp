@@ -1,16 +1,22 @@
 // A program for the tests: it runs on the device like the real ones and does what
 // its command line says.
 //
-//   window TEXT [partner OTHER] [ignore-close] [hidden] [newsave PATH]
+//   window TEXT [partner OTHER] [ignore-close] [hidden] [newsave PATH] [buttons]
+//               [die-on-update]
 //       runs a dialog captioned TEXT until it is closed; with ignore-close its
 //       procedure leaves WM_CLOSE to the platform; hidden hides it at once;
-//       newsave first makes PATH.PID.new anew, as a save begins, and leaves it.
+//       newsave first makes PATH.PID.new anew, as a save begins, and leaves it;
+//       buttons runs the dialog of every kind of button (probe.rc) instead;
+//       die-on-update ends the program at once, exit code 3, on an EN_UPDATE.
 //       It answers the messages of probe_messages.h (for chains between two
 //       probes, a death without an answer, a box, an icon).
 //   find TEXT     prints what FindWindowW(NULL, TEXT) returns, as a number
 //   send TEXT MSG prints what SendMessageW to that window returns
 //   close TEXT    sends WM_CLOSE to the window with that text, prints the result
 //   show TEXT     shows the window with that text (another program's, say)
+//   settext TEXT ID NEW
+//                 sends WM_SETTEXT with NEW to control ID of the window with that
+//                 text (another program's): prints the result
 //   open PATH     CreateFileW(PATH, OPEN_ALWAYS): prints "ok" or "error N"
 //   move FROM TO  MoveFileExW(FROM, TO, 0): prints "ok" or "error N"
 //   delete PATH   DeleteFileW(PATH): prints "ok" or "error N"
@@ -48,7 +54,9 @@ HINSTANCE gInstance;
 std::u16string gPartner;
 bool gIgnoreClose = false;
 bool gHidden = false;
+bool gDieOnUpdate = false;
 std::u16string gTitle;
+int gNotifications = 0;  // WM_COMMANDs from controls handled so far
 
 BOOL NotifyIcon(DWORD action, HWND hwnd, UINT uid, UINT callback) {
   NOTIFYICONDATA icon = {};
@@ -73,8 +81,16 @@ INT_PTR ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       EndDialog(hwnd, 0);
       return TRUE;
     case WM_COMMAND:
+      if (lParam != 0) ++gNotifications;
+      if (gDieOnUpdate && HIWORD(wParam) == EN_UPDATE) std::_Exit(3);
       if (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK) EndDialog(hwnd, 0);
       return TRUE;
+    case kProbeSetText: {
+      int before = gNotifications;
+      if (lParam == 0) SetDlgItemTextW(hwnd, static_cast<int>(wParam), u"set");
+      else SetWindowTextW(GetDlgItem(hwnd, static_cast<int>(wParam)), u"set");
+      return gNotifications - before;
+    }
     case kProbeChain: return ToPartner(kProbeChainBack) + 100;
     case kProbeChainBack: return ToPartner(kProbeChainEnd) + 20;
     case kProbeChainEnd: return 3;
@@ -124,13 +140,16 @@ void StartSave(const std::string& path) {
 
 int RunWindow(const std::vector<std::string>& w) {
   gTitle = ToUtf16(w[1]);
+  const char16_t* dialogName = u"PROBE";
   for (std::size_t i = 2; i < w.size(); ++i) {
+    if (w[i] == "buttons") dialogName = u"BUTTONS";
+    if (w[i] == "die-on-update") gDieOnUpdate = true;
     if (w[i] == "partner" && i + 1 < w.size()) gPartner = ToUtf16(w[++i]);
     if (w[i] == "ignore-close") gIgnoreClose = true;
     if (w[i] == "hidden") gHidden = true;
     if (w[i] == "newsave" && i + 1 < w.size()) StartSave(w[++i]);
   }
-  HRSRC found = FindResourceW(gInstance, u"PROBE", RT_DIALOG);
+  HRSRC found = FindResourceW(gInstance, dialogName, RT_DIALOG);
   auto* dialog = static_cast<LPCDLGTEMPLATEW>(LoadResource(gInstance, found));
   return static_cast<int>(DialogBoxIndirectParamW(gInstance, dialog, nullptr, ProbeProc, 0));
 }
@@ -185,6 +204,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR cmdline, int) {
   }
   if (w.size() == 2 && w[0] == "show") {
     std::printf("%d\n", ShowWindow(FindWindowW(nullptr, ToUtf16(w[1]).c_str()), SW_SHOW));
+    return 0;
+  }
+  if (w.size() == 4 && w[0] == "settext") {
+    HWND control = GetDlgItem(FindWindowW(nullptr, ToUtf16(w[1]).c_str()), std::atoi(w[2].c_str()));
+    std::u16string text = ToUtf16(w[3]);
+    std::printf("%ld\n", static_cast<long>(SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()))));
     return 0;
   }
   if (w.size() == 2 && w[0] == "open") {

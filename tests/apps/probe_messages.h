@@ -33,6 +33,12 @@ inline constexpr unsigned kProbeBox = WM_USER + 0x09;
 // returns Shell_NotifyIcon's result.
 inline constexpr unsigned kProbeAddIcon = WM_USER + 0x0A;
 
+// Sets the text of its control wParam to "set", with SetDlgItemTextW (lParam 0) or
+// SetWindowTextW (lParam 1); returns how many notifications from its controls
+// (WM_COMMAND with a control's handle) its procedure handled before the call
+// returned.
+inline constexpr unsigned kProbeSetText = WM_USER + 0x0B;
+
 // A message as the control interface and the probe's command line take it: "0x401".
 inline std::string Hex(unsigned value) {
   char text[16];

@@ -211,6 +211,27 @@ TEST_F(SetupForm, AFileWithoutCloseItemOpensWithTheCloseQuestionDisabled) {
   EXPECT_EQ(Control(IDC_CLOSETEXT)["enabled"], false);
 }
 
+// The two boxes are two-state: a value in the file beyond 0 and 1 opens them
+// checked, as any non-zero check does, the close question enabled with Close
+// Item, and the next Apply writes 1.
+TEST_F(SetupForm, ACheckValueBeyondOneInTheFileOpensTheBoxChecked) {
+  for (int32_t inFile : {2, -1, INT32_MIN}) {
+    ConfigRecord r;
+    SetSetupDefaults(&r);
+    r.CloseItem = inFile;
+    r.CloseConfirm = inFile;
+    WriteConfig(device, kPath, r);
+    Open();
+    EXPECT_EQ(Control(IDC_CLOSEITEM)["checked"], BST_CHECKED) << inFile;
+    EXPECT_EQ(Control(IDC_CLOSECONFIRM)["checked"], BST_CHECKED) << inFile;
+    EXPECT_EQ(Control(IDC_CLOSETEXT)["enabled"], true) << inFile;
+    Click(IDC_OKBTN);
+    EXPECT_EQ(device.WaitExit(pid), 0);
+    EXPECT_EQ(Written().CloseItem, 1) << inFile;
+    EXPECT_EQ(Written().CloseConfirm, 1) << inFile;
+  }
+}
+
 // A second start finds the form by its text, brings it in front of the window
 // that covers it and ends, touching neither the file nor the screen otherwise.
 TEST_F(SetupForm, ASecondStartBringsTheFirstForwardAndEnds) {
