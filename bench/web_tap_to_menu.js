@@ -1,64 +1,76 @@
-// The web screen's tap against ctl's, in one run on one device: a click on the
-// taskbar icon in the browser to the menu drawn in the page, beside the same tap
-// given on the control socket to the device saying its menu is open. Printed, not
-// a test. Usage: node bench/web_tap_to_menu.js [BIN_DIR] [REPETITIONS]
+// The web screen's tap against the same tap without the page, in one run on one
+// device, through the browser tests' own harness (tests/web/support): a click on
+// the taskbar icon in the browser to the menu drawn in the page, beside the tap
+// sent as a page command on a WebSocket spoken by hand to the pushed state that
+// shows the menu. Printed, not a test.
+// Usage: node bench/web_tap_to_menu.js [BIN_DIR] [REPETITIONS]
 //
 // Three figures, medians and 90th percentiles of REPETITIONS (default 30):
 //   click to menu drawn    what a person sees: the page's click on the icon to the
 //                          menu's items in the page; the page first waits in case
 //                          a second tap makes a double tap
-//   sent to menu drawn     the tap command written on the WebSocket to the menu's
-//                          items in the page: the device, the tray tool, the state
-//                          pushed and drawn
-//   control socket         `tap` written on the control socket to `wait menu`
-//                          answered, as a client of ctl's socket sees it
+//   sent to menu drawn     the tap command written on the page's WebSocket to the
+//                          menu's items in the page: the device, the tray tool, the
+//                          state pushed, then read and drawn by the page
+//   raw WebSocket          the same tap command written on a second WebSocket,
+//                          spoken by hand (raw_websocket.js), to the state with the
+//                          menu read off it: the device, the tray tool and the
+//                          state pushed, without a page. This is the floor the page
+//                          is set against, as the control socket's `tap` to `wait
+//                          menu` answered once was: the closest to it that a page's
+//                          own connection can give, since a page may not `wait`.
+// The menu is dismissed the same way (a page command), and between taps the run
+// waits until the device is idle (`ctl wait idle`, untimed), so that every tap
+// finds the tray tool waiting for input.
 "use strict";
 
-const fs = require("node:fs");
-const net = require("node:net");
 const path = require("node:path");
 
 const top = path.resolve(__dirname, "..");
 process.env.TAVRO_BIN_DIR = path.resolve(process.argv[2] || path.join(top, "build/bin"));
 const repetitions = Number(process.argv[3] || 30);
-module.paths.push(path.join(top, "tests/web/node_modules"));
 const { TestDevice } = require("../tests/web/support/device");
+const { request, MessageReader } = require("../tests/web/support/raw_websocket");
 const { launch, openScreen } = require("../tests/web/support/screen");
 
-// The control socket's framing, as wire/frame.h has it: a header of the body's
-// size (32 bits) and kind (16 bits, then 16 reserved), then the body. A command
-// is a ControlRequest (the protocol's version, then the words as JSON); it is
-// answered by ControlOutput frames and one ControlDone.
-const kControlRequest = 100, kControlDone = 102;
-const protocolVersion = Number(/kVersion = (\d+);/.exec(fs.readFileSync(path.join(top, "wire/protocol.h"), "utf8"))[1]);
+// A WebSocket to the device's screen as a page of its own origin opens it.
+async function connect(device) {
+  const r = await request({ port: device.port, target: `/?token=${device.token}`, origin: device.origin, upgrade: true });
+  if (r.status !== 101) throw new Error(`the WebSocket was refused (${r.status})`);
+  // As a browser's: a command goes out at once, not held back to join a later one.
+  r.socket.setNoDelay(true);
+  const reader = new MessageReader(r.socket, r.rest);
+  // The device's WebSocket writes with Nagle's algorithm on: after a small write
+  // (a command's reply) it holds the next ones back until that one is
+  // acknowledged, and a client that only listens acknowledges late (its delayed
+  // ACK, about 40 ms here). So that this floor is the device's path and not that
+  // timer, this client answers what it gets with a pong, which carries its
+  // acknowledgement at once.
+  r.socket.on("data", () => reader.pong());
+  return reader;
+}
 
-class ControlSocket {
-  constructor(socketPath) {
-    this.socket = net.connect(socketPath);
-    this.buffer = Buffer.alloc(0);
-    this.done = [];
-    this.socket.on("data", (chunk) => {
-      this.buffer = Buffer.concat([this.buffer, chunk]);
-      while (this.buffer.length >= 8 && this.buffer.length >= 8 + this.buffer.readUInt32LE(0)) {
-        const size = this.buffer.readUInt32LE(0), kind = this.buffer.readUInt16LE(4);
-        const body = this.buffer.subarray(8, 8 + size);
-        this.buffer = this.buffer.subarray(8 + size);
-        if (kind === kControlDone) this.done.shift()({ status: body.readInt32LE(0), error: body.subarray(4).toString() });
-      }
-    });
+const isState = (m) => m.type === "state";
+
+// Page commands on the raw WebSocket: `send` writes one and resolves once the
+// first message after it that `until` accepts has come; `replied` then checks
+// that the command succeeded.
+class RawScreen {
+  constructor(reader) {
+    this.reader = reader;
+    this.nextId = 1;
   }
 
-  command(...words) {
-    const tail = Buffer.from(JSON.stringify(words));
-    const frame = Buffer.alloc(12 + tail.length);
-    frame.writeUInt32LE(4 + tail.length, 0);
-    frame.writeUInt16LE(kControlRequest, 4);
-    frame.writeUInt32LE(protocolVersion, 8);
-    tail.copy(frame, 12);
-    return new Promise((resolve) => {
-      this.done.push(resolve);
-      this.socket.write(frame);
-    });
+  async send(words, until) {
+    const sent = { id: `bench-${this.nextId++}`, words, from: this.reader.messages.length };
+    this.reader.send({ id: sent.id, command: words });
+    await this.reader.next(until, sent.from);
+    return sent;
+  }
+
+  async replied(sent) {
+    const reply = (await this.reader.next((m) => m.type === "reply" && m.id === sent.id, sent.from)).message;
+    if (reply.status !== 0) throw new Error(`${sent.words.join(" ")}: ${reply.error}`);
   }
 }
 
@@ -84,23 +96,25 @@ function instrument() {
   }).observe(document.getElementById("screen"), { childList: true, subtree: true });
 }
 
-async function closeMenu(device, page) {
-  await device.ctl("menu", "dismiss");
-  await device.ctl("wait", "idle");
+async function closeMenu(device, raw, page) {
+  await raw.replied(await raw.send(["menu", "dismiss"], (m) => isState(m) && m.state.menu === null));
   await page.locator("[data-menu-item]").first().waitFor({ state: "detached" });
+  await device.ctl("wait", "idle");
 }
 
 async function main() {
   const device = await TestDevice.boot();
   const browser = await launch();
+  let reader = null;
   try {
     const page = await openScreen(browser, device);
     await page.locator("[data-icon]").waitFor();
     await device.ctl("wait", "idle");
     await page.evaluate(instrument);
-    const icon = (await device.state()).icons[0];
-    const control = new ControlSocket(device.socket);
-    const clicked = [], sent = [], socket = [];
+    reader = await connect(device);
+    const raw = new RawScreen(reader);
+    const icon = (await reader.next((m) => isState(m) && m.state.icons.length > 0)).message.state.icons[0];
+    const clicked = [], sent = [], pushed = [];
     for (let i = 0; i < repetitions; ++i) {
       await page.evaluate(() => {
         window.benchClick = window.benchSent = window.benchDrawn = 0;
@@ -110,23 +124,22 @@ async function main() {
       const marks = await page.evaluate(() => [window.benchClick, window.benchSent, window.benchDrawn]);
       clicked.push(marks[2] - marks[0]);
       sent.push(marks[2] - marks[1]);
-      await closeMenu(device, page);
+      await closeMenu(device, raw, page);
 
       const start = process.hrtime.bigint();
-      const tap = await control.command("tap", String(icon.hwnd), String(icon.uid));
-      const open = await control.command("wait", "menu");
-      socket.push(Number(process.hrtime.bigint() - start) / 1e6);
-      if (tap.status !== 0 || open.status !== 0) throw new Error(`ctl: ${tap.error}${open.error}`);
-      await closeMenu(device, page);
+      const tap = await raw.send(["tap", String(icon.hwnd), String(icon.uid)], (m) => isState(m) && m.state.menu !== null);
+      pushed.push(Number(process.hrtime.bigint() - start) / 1e6);
+      await raw.replied(tap);
+      await closeMenu(device, raw, page);
     }
-    control.socket.destroy();
     console.log(`tap to menu, ${repetitions} repetitions, one device, the tray tool for Calc`);
     console.log(`  browser, click to menu drawn:        ${summary(clicked)} (the page waits 300 ms for a double tap)`);
     console.log(`  browser, tap sent to menu drawn:     ${summary(sent)}`);
-    console.log(`  control socket, tap to menu open:    ${summary(socket)}`);
+    console.log(`  raw WebSocket, tap to menu pushed:   ${summary(pushed)}`);
     const median = (s) => [...s].sort((a, b) => a - b)[Math.floor(s.length / 2)];
-    console.log(`  the web screen's path over the control socket's: ${(median(sent) / median(socket)).toFixed(2)}x`);
+    console.log(`  the page's path over the raw WebSocket's: ${(median(sent) / median(pushed)).toFixed(2)}x`);
   } finally {
+    reader?.socket.destroy();
     await browser.close();
     await device.stop();
   }

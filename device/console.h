@@ -5,8 +5,9 @@
 // nothing. It only speaks: the journal records all of this either way, and
 // nothing reads the console to decide anything.
 //
-// Owns: whether it speaks, set once. Its verbs (Started, Ended, CannotOpen,
-// Dropped) each write one line.
+// Owns: whether it speaks, set once when it is made. Its verbs Started, Ended,
+// CannotOpen, Dropped and Say each write one line.
+// Changed by: nothing.
 #ifndef TAVRO_DEVICE_CONSOLE_H
 #define TAVRO_DEVICE_CONSOLE_H
 

@@ -1,6 +1,10 @@
 // The messages programs send the standard controls, and the text messages of any
 // window, answered from the state the window registry keeps; and what a control
 // tells its parent when its state changes, as the platform's controls do.
+//
+// Owns: nothing of its own: AnswerMessage changes the window and control state
+// that the registry's Answer, its one caller, hands it.
+// Changed by: nothing (it keeps no state).
 #ifndef TAVRO_DEVICE_CONTROLS_H
 #define TAVRO_DEVICE_CONTROLS_H
 

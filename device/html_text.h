@@ -2,6 +2,9 @@
 // (headings, paragraphs, list items). Tags are read only for the blocks they
 // make; scripts, styles and everything else are dropped, links are shown as their
 // text and never followed.
+//
+// Owns: nothing (the help viewer keeps each page it has read).
+// Changed by: nothing (ReadPage is a function of the page's bytes).
 #ifndef TAVRO_DEVICE_HTML_TEXT_H
 #define TAVRO_DEVICE_HTML_TEXT_H
 

@@ -1,5 +1,8 @@
 // The picture of a taskbar icon for the screen: a program's icon image, as its
 // resource stores it, turned into a PNG data URL.
+//
+// Owns: nothing (the taskbar keeps the pictures it has made).
+// Changed by: nothing (IconPictureDataUrl is a function of the bytes it is given).
 #ifndef TAVRO_DEVICE_ICON_PICTURE_H
 #define TAVRO_DEVICE_ICON_PICTURE_H
 

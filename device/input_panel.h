@@ -1,6 +1,11 @@
 // The soft input panel: a keyboard above the taskbar that a program or the
 // taskbar's input panel button shows and hides. While it is on and docked, the
 // visible desktop is the largest part of the work area beside it.
+//
+// Owns: whether the device has a panel, its flags (SIPF_*), its rectangle, and the
+// work area it lies on.
+// Changed by: Setup (at boot), Apply (a program's SPI_SETSIPINFO), Switch (the
+// taskbar's button).
 #ifndef TAVRO_DEVICE_INPUT_PANEL_H
 #define TAVRO_DEVICE_INPUT_PANEL_H
 

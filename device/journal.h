@@ -5,8 +5,10 @@
 // program that calls with long texts, does not grow. It is a record only: nothing
 // reads it to decide what a program gets.
 //
-// Owns: the entries. Changed by: Add / Record, and SetResult for a call whose
-// result comes later (a box, a menu, a sent message's delivery).
+// Owns: the entries, their numbers, and the clock they are timed by (started when
+// the journal is made, with the device).
+// Changed by: Add and Record, and SetResult for a call whose result comes later (a
+// box, a menu, a sent message's delivery).
 #ifndef TAVRO_DEVICE_JOURNAL_H
 #define TAVRO_DEVICE_JOURNAL_H
 

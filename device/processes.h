@@ -3,9 +3,9 @@
 // programs that ended lately.
 //
 // Owns: the processes and the recent exit codes.
-// Changed by: Spawn (journals "start"), Connected, Disconnected, Exited (journals
-// "exit"), EndAll. A start and an end of a program it started are also told to the
-// console.
+// Changed by: Spawn (journals "start"), Connected (journals "connect"),
+// Disconnected (journals "disconnect"), Exited (journals "exit"), EndAll.
+// Tells: the console, of each start and end of a program it started.
 #ifndef TAVRO_DEVICE_PROCESSES_H
 #define TAVRO_DEVICE_PROCESSES_H
 

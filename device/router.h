@@ -9,8 +9,8 @@
 //
 // Owns: the mailboxes (each program's connection, queues and waits), the sends in
 // flight, the results held for a sender that is deeper in, the send tokens.
-// Changed by: Attach, Detach, Post, PostToProgram, Send, SendFromDevice, Hold,
-// Finish, WaitForMessage, Answered, WindowGone.
+// Changed by: Attach, Close, Release, Post, PostToProgram, Send, SendFromDevice,
+// Hold, Finish, WaitForMessage, Answered, WindowGone.
 #ifndef TAVRO_DEVICE_ROUTER_H
 #define TAVRO_DEVICE_ROUTER_H
 

@@ -4,6 +4,12 @@
 // Device paths map into the root as device_path.h says; the files programs open,
 // move and delete are reached beneath the root without following a link
 // (path_beneath.h). Only starting a program follows a link, at the program itself.
+//
+// Owns: which folder the root is, and the files beneath it as the device's file
+// system.
+// Changed by: SetRoot (the folder), Prepare (the image laid in, the links renewed),
+// OpenFile, MoveFile and DeleteFile (the files, on a program's call; the root
+// stays).
 #ifndef TAVRO_DEVICE_SHELL_H
 #define TAVRO_DEVICE_SHELL_H
 

@@ -3,10 +3,12 @@
 // in every window). Top-level windows are kept in z-order, topmost first; one of
 // them is active.
 //
-// Owns: the windows, the controls' state, the z-order, the active window.
-// Changed by: Create, Destroy, SetText, SetVisible, Move, Enable, Activate,
-// BringToTop, and for controls Answer (the messages programs send them), Click,
-// Type and Select (what a person does).
+// Owns: the windows and their numbers, the controls' state, the z-order, the
+// active window.
+// Changed by: Create, CreateDeviceWindow (a box, a picker, the help viewer),
+// Destroy, SetText, SetVisible, Move, Enable, Activate, BringToTop, Answer (the
+// messages programs send a control, and the text messages of any window), and for
+// controls Click, Type and Select (what a person does).
 // Tells: the parts that keep something per window (OnDestroyed), once for each
 // window that goes, children first, after they all are gone.
 #ifndef TAVRO_DEVICE_WINDOW_REGISTRY_H

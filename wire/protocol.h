@@ -417,7 +417,7 @@ struct SipInfo {
 // strings (UTF-8), its words as given on the command line.
 struct ControlRequest {
   static constexpr Kind kind = Kind::ControlRequest;
-  uint32_t version;  // kVersion
+  uint32_t version;  // must equal kVersion: a client of another version is told so and dropped
 };
 
 // Part of the command's output. Tail: UTF-8 text for standard output.
@@ -428,7 +428,7 @@ struct ControlOutput {
 // The command has ended. Tail: the message for standard error when it failed.
 struct ControlDone {
   static constexpr Kind kind = Kind::ControlDone;
-  int32_t status;  // the exit code: 0 done, 1 failed
+  int32_t status;  // the exit code: 0 done, 1 failed, 2 the command's words do not fit it
 };
 
 // The size of a message's fixed part (an empty struct has none).

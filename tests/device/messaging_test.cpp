@@ -114,11 +114,19 @@ TEST_F(Messaging, ASecondProgramClosesTheFirstByItsText) {
   EXPECT_TRUE(TestDevice::WindowByText(device.State(), "First").is_null());
 }
 
+// The key reaches the dialog, whose dialog manager posts it Cancel (the probe ends
+// its dialog on Cancel and OK alike, so only the journal tells which it got).
 TEST_F(Messaging, EscInADialogIsCancel) {
   int pid = device.StartProbe("window Keys");
-  auto keys = TestDevice::WindowByText(device.State(), "Keys");
-  device.Must({"key", std::to_string(keys["hwnd"].get<int>()), "esc"});
+  uint64_t since = device.LastSeq();
+  device.Must({"key", device.Hwnd("Keys"), "esc"});
   EXPECT_EQ(device.WaitExit(pid), 0);
+  const ExpectedEntry escBecomesCancel[] = {
+      {"deliver", {.msg = WM_KEYDOWN, .flags = kPosted, .wParam = VK_ESCAPE}},
+      {"PostMessageW", {.msg = WM_COMMAND, .wParam = IDCANCEL, .lParam = 0}},
+      {"deliver", {.msg = WM_COMMAND, .flags = kPosted, .wParam = IDCANCEL, .lParam = 0}},
+  };
+  EXPECT_TRUE(JournalFollows(device.Journal(since), escBecomesCancel));
 }
 
 TEST_F(Messaging, TheDialogShowsItsControlsFromTheTemplate) {

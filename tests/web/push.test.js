@@ -1,6 +1,7 @@
 // The WebSocket as the device speaks it: the state pushed on a change and only
-// then, the latest to a page that fell behind, commands run as ctl runs them and
-// the others refused, and a bound on connections.
+// then, with the journal's number as it was when the state was made, the latest to
+// a page that fell behind, commands run as ctl runs them and the others refused,
+// and a bound on connections.
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -45,10 +46,38 @@ test("the state comes at once, then on every change and only then", async () => 
   const next = await reader.next(isState, quiet.index);
   assert.ok(next.index > sip.index, "no state between an answer that changed nothing and the next change");
   assert.equal(next.message.state.sip.on, true);
-  assert.ok(next.message.journal >= first.journal);
   assert.equal(reader.messages.filter(isState).length, 2);
   await give(reader, "sip", "off");
   reader.socket.destroy();
+});
+
+// The journal's entries numbered above `since`, as ctl prints them.
+async function journalSince(since) {
+  const lines = (await device.ctl("journal", "--since", String(since))).split("\n");
+  return lines.filter((line) => line !== "").map((line) => JSON.parse(line));
+}
+
+test("a pushed state carries the journal's number as it was when the state was made", async (t) => {
+  const reader = await connect();
+  // Whatever the outcome, the page goes and so does the program, for the tests after.
+  t.after(async () => {
+    reader.socket.destroy();
+    const probe = (await device.state()).windows.find((w) => w.text === "Journaled");
+    if (probe) await device.ctl("close", String(probe.hwnd));
+    await device.ctl("wait", "gone", "Journaled");
+  });
+  const first = (await reader.next(isState)).message;
+  // Opening a program journals its start; the first state that shows its window
+  // was made after that entry, so it carries that entry's number or a later one.
+  const opened = await give(reader, "open", "\\bin\\probe.exe", "window Journaled");
+  assert.equal(opened.message.status, 0);
+  const shows = (m) => isState(m) && m.state.windows.some((w) => w.text === "Journaled");
+  const shown = (await reader.next(shows, opened.index)).message;
+  const entries = await journalSince(first.journal);
+  const start = entries.find((e) => e.call === "start" && e.args.cmdline === "window Journaled");
+  assert.ok(start, "the start is journaled");
+  assert.ok(shown.journal >= start.seq, `the state carries journal ${shown.journal}; the start is ${start.seq}`);
+  assert.ok(shown.journal <= entries.at(-1).seq, "no number the journal has not reached");
 });
 
 test("a page that stops reading gets the latest state, not every one, and the device goes on", async () => {

@@ -90,6 +90,13 @@ class MessageReader {
     });
   }
 
+  // An empty pong, which the device takes as a heartbeat and answers with nothing:
+  // a client that only listens can send one to have what it got acknowledged at
+  // once, as a browser's traffic does.
+  pong() {
+    this.socket.write(Buffer.concat([Buffer.from([0x8a, 0x80]), crypto.randomBytes(4)]));
+  }
+
   // A text message from the client, masked as a client must.
   send(object) {
     const payload = Buffer.from(JSON.stringify(object));
