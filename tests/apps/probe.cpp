@@ -12,6 +12,7 @@
 //   close TEXT    sends WM_CLOSE to the window with that text, prints the result
 //   show TEXT     shows the window with that text (another program's, say)
 //   open PATH     CreateFileW(PATH, OPEN_ALWAYS): prints "ok" or "error N"
+//   create PATH   CreateFileW(PATH, CREATE_NEW): prints "ok" or "error N"
 //   move FROM TO  MoveFileExW(FROM, TO, 0): prints "ok" or "error N"
 //   delete PATH   DeleteFileW(PATH): prints "ok" or "error N"
 //   sip SIZE      SHSipInfo(SPI_GETSIPINFO) with cbSize SIZE: prints its result
@@ -190,6 +191,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR cmdline, int) {
   if (w.size() == 2 && w[0] == "open") {
     HANDLE file = CreateFileW(ToUtf16(w[1]).c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return Report(file != INVALID_HANDLE_VALUE);
+  }
+  if (w.size() == 2 && w[0] == "create") {
+    HANDLE file = CreateFileW(ToUtf16(w[1]).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     return Report(file != INVALID_HANDLE_VALUE);
   }
