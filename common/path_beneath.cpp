@@ -35,10 +35,11 @@ int OpenAt2(int rootFd, const std::string& relative) {
   return static_cast<int>(fd);
 }
 
-// One component below `folder`, not followed if it is a link. O_PATH with
-// O_NOFOLLOW fails on a link with ENOTDIR, as it does on a file: a look at the
-// entry tells the two apart.
-int OpenComponent(int folder, const std::string& name) {
+}  // namespace
+
+// O_PATH with O_NOFOLLOW fails on a link with ENOTDIR, as it does on a file: a
+// look at the entry tells the two apart.
+int OpenFolderStep(int folder, const std::string& name) {
   int fd;
   do {
     fd = ::openat(folder, name.c_str(), kFolderFlags | O_NOFOLLOW);
@@ -53,8 +54,6 @@ int OpenComponent(int folder, const std::string& name) {
   return fd;
 }
 
-}  // namespace
-
 LastComponent SplitLastComponent(std::string_view relative) {
   std::size_t slash = relative.rfind('/');
   if (slash == std::string_view::npos) return {std::string_view(), relative};
@@ -68,7 +67,7 @@ int OpenFolderByWalk(const std::string& root, std::string_view relative) {
     std::size_t slash = relative.find('/');
     std::string name(relative.substr(0, slash));
     relative = slash == std::string_view::npos ? std::string_view() : relative.substr(slash + 1);
-    OwnedFd next(OpenComponent(folder.fd, name));
+    OwnedFd next(OpenFolderStep(folder.fd, name));
     if (next.fd < 0) return -1;
     std::swap(folder.fd, next.fd);
   }

@@ -48,4 +48,8 @@ int OpenFolderBeneath(const std::string& root, std::string_view relative);
 // before it; what OpenFolderBeneath falls back to on kernels without openat2.
 int OpenFolderByWalk(const std::string& root, std::string_view relative);
 
+// One step of that walk: the folder `name` in the folder `folder` (a descriptor),
+// with the same answers (ELOOP for a link, never followed).
+int OpenFolderStep(int folder, const std::string& name);
+
 #endif

@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <vector>
+
 #include "device_path.h"
+#include "path_by_case.h"
 #include "utf16.h"
 
 namespace {
@@ -29,7 +32,15 @@ bool MapBelowRoot(const std::string& devicePath, const std::string& root, FileLo
     *error = "the device root " + root + " is not a folder; give the root of a device with --root";
     return false;
   }
-  location->hostPath = root + "/" + relative;
+  // Found whatever its case, as the device finds it.
+  std::string found;
+  std::vector<std::string> clash;
+  if (!FindByCase(root, relative, found, &clash)) {
+    *error = "\"" + devicePath + "\" matches several files of " + root + " that differ only by case (" +
+             clash.front() + " and " + clash.back() + "); the device refuses it too: rename one";
+    return false;
+  }
+  location->hostPath = root + "/" + found;
   location->shown = devicePath + " (" + location->hostPath + ")";
   return true;
 }

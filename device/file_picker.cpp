@@ -1,17 +1,17 @@
 #include "file_picker.h"
 
+#include "name_case.h"
 #include "platform_defs.h"
 #include "utf16.h"
 
 namespace {
 
-char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
-
-// A name against one pattern of "*" (any run) and "?" (any one), ignoring case.
+// A name against one pattern of "*" (any run) and "?" (any one), whatever the
+// case, as the file system compares names.
 bool Matches(std::u16string_view name, std::u16string_view pattern) {
   std::size_t n = 0, p = 0, star = std::u16string_view::npos, mark = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == u'?' || Fold(pattern[p]) == Fold(name[n]))) {
+    if (p < pattern.size() && (pattern[p] == u'?' || FoldUnit(pattern[p]) == FoldUnit(name[n]))) {
       ++n, ++p;
     } else if (p < pattern.size() && pattern[p] == u'*') {
       star = p++;

@@ -12,7 +12,9 @@
 
 #include "embedded_file.h"
 #include "host_file_ops.h"
+#include "name_case.h"
 #include "path_beneath.h"
+#include "path_by_case.h"
 #include "platform_defs.h"
 #include "program_links.h"
 #include "utf16.h"
@@ -40,6 +42,13 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// Relative paths below the root as the device shows them: "\a\b".
+std::string Shown(const std::string& relative) {
+  std::string shown = "\\" + relative;
+  std::replace(shown.begin(), shown.end(), '/', '\\');
+  return shown;
+}
+
 std::string Trim(const std::string& s) {
   std::size_t b = s.find_first_not_of(" \t\r");
   if (b == std::string::npos) return "";
@@ -55,24 +64,57 @@ bool WriteWholeFile(const fs::path& path, const unsigned char* data, std::size_t
 
 }  // namespace
 
+bool Shell::Locate(std::u16string_view devicePath, std::string& relative, uint32_t& error,
+                   std::string* why) const {
+  std::string given;
+  if (!MapDevicePath(devicePath, given)) {
+    error = ERROR_INVALID_NAME;
+    if (why != nullptr)
+      *why = "refused device path \"" + ToUtf8(devicePath) +
+             "\" (an empty, \".\" or \"..\" component, a NUL or an unpaired surrogate)";
+    return false;
+  }
+  std::vector<std::string> clash;
+  if (!FindByCase(root_, given, relative, &clash)) {
+    // The device does not choose between names that only the host tells apart.
+    error = ERROR_ACCESS_DENIED;
+    if (why != nullptr) {
+      *why = ToUtf8(devicePath) + " matches";
+      for (std::size_t i = 0; i < clash.size(); ++i)
+        *why += (i == 0 ? " " : i + 1 == clash.size() ? " and " : ", ") + Shown(clash[i]);
+      *why += ", which differ only by case";
+    }
+    return false;
+  }
+  return true;
+}
+
 bool Shell::ToHost(std::u16string_view devicePath, std::string& hostPath) const {
   std::string relative;
-  if (!MapDevicePath(devicePath, relative)) return false;
+  uint32_t ignored;
+  if (!Locate(devicePath, relative, ignored)) return false;
   hostPath = relative.empty() ? root_ : root_ + "/" + relative;
   return true;
 }
 
 // A program's path may end in a link (this build's programs are linked in), but
 // no folder on the way may be one: a folder link would lead outside the root.
-bool Shell::FoldersBeneathRoot(std::u16string_view devicePath) const {
-  std::string relative;
-  if (!MapDevicePath(devicePath, relative)) return false;
+bool Shell::FoldersBeneathRoot(const std::string& relative) const {
   int folder = OpenFolderBeneath(root_, SplitLastComponent(relative).folder);
   if (folder >= 0) {
     ::close(folder);
     return true;
   }
   return errno != ELOOP;  // a missing folder is found missing by the caller
+}
+
+// The host path of a path below the root, spelled as it is on disk where it is
+// there by another case: the image goes into a \WINDOWS that a person made, and
+// never beside a file of theirs as a second spelling. An ambiguous one is left as
+// given (it is there exactly, which stops the image).
+fs::path Shell::OnDisk(const std::string& relative) const {
+  std::string found;
+  return fs::path(root_) / (FindByCase(root_, relative, found) ? found : relative);
 }
 
 bool Shell::Prepare(const std::string& programDir, std::string& error) {
@@ -88,7 +130,7 @@ bool Shell::Prepare(const std::string& programDir, std::string& error) {
   }
   for (const EmbeddedFile* table : {tavro_device_image, tavro_device_generated_image}) {
     for (const EmbeddedFile* f = table; f->name != nullptr; ++f) {
-      fs::path target = fs::path(root_) / f->name;
+      fs::path target = OnDisk(f->name);
       if (fs::exists(fs::symlink_status(target, ec))) continue;  // never overwrite
       fs::create_directories(target.parent_path(), ec);
       if (!WriteWholeFile(target, f->data, f->size)) {
@@ -99,7 +141,7 @@ bool Shell::Prepare(const std::string& programDir, std::string& error) {
   }
   for (const ProgramLink& link : kProgramLinks) {
     fs::path program = fs::path(programDir) / link.program;
-    fs::path target = fs::path(root_) / link.devicePath;
+    fs::path target = OnDisk(link.devicePath);
     if (!fs::exists(program, ec)) continue;
     fs::file_status st = fs::symlink_status(target, ec);
     if (fs::exists(st) && !fs::is_symlink(st)) continue;  // a file of the user's stays
@@ -114,33 +156,30 @@ bool Shell::Prepare(const std::string& programDir, std::string& error) {
   return true;
 }
 
-// Whether two device paths name the same place, as the root maps them.
+// Whether two device paths name the same place, as the root maps them, whatever
+// their case.
 static bool SamePlace(std::u16string_view a, std::u16string_view b) {
   std::string x, y;
-  return MapDevicePath(a, x) && MapDevicePath(b, y) && Lower(x) == Lower(y);
+  return MapDevicePath(a, x) && MapDevicePath(b, y) && SameName(ToUtf16(x), ToUtf16(y));
 }
 
 bool Shell::ResolveOpen(std::u16string_view devicePath, std::u16string_view cmdline,
                         Launch& launch, std::string& error, uint32_t* code) const {
   uint32_t ignored;
   uint32_t& failure = code ? *code : ignored;
-  std::string host;
   std::string shown = ToUtf8(devicePath);
   if (SamePlace(devicePath, kHelpViewer)) {
     launch = {"", ToUtf8(kHelpViewer), std::u16string(cmdline), true};
     return true;
   }
-  if (!ToHost(devicePath, host)) {
-    error = "refused device path \"" + shown +
-            "\" (an empty, \".\" or \"..\" component, a NUL or an unpaired surrogate)";
-    failure = ERROR_INVALID_NAME;
-    return false;
-  }
-  if (!FoldersBeneathRoot(devicePath)) {
+  std::string relative;
+  if (!Locate(devicePath, relative, failure, &error)) return false;
+  if (!FoldersBeneathRoot(relative)) {
     error = "a folder on the way to " + shown + " is a link, which the device does not follow";
     failure = ERROR_ACCESS_DENIED;
     return false;
   }
+  std::string host = relative.empty() ? root_ : root_ + "/" + relative;
   struct stat st;
   if (::stat(host.c_str(), &st) != 0) {
     error = "no such file on the device: " + shown;
@@ -159,7 +198,7 @@ bool Shell::ResolveOpen(std::u16string_view devicePath, std::u16string_view cmdl
   std::size_t slash = shown.find_last_of("\\/");
   std::string name = shown.substr(slash == std::string::npos ? 0 : slash + 1);
   std::size_t dot = name.rfind('.');
-  std::string extension = dot == std::string::npos ? "" : Lower(name.substr(dot));
+  std::u16string extension = dot == std::string::npos ? u"" : ToUtf16(name.substr(dot));
   std::string assocHost;
   ToHost(kAssociations, assocHost);
   std::ifstream in(assocHost);
@@ -172,22 +211,25 @@ bool Shell::ResolveOpen(std::u16string_view devicePath, std::u16string_view cmdl
     fields >> ext;
     std::getline(fields, program);
     program = Trim(program);
-    if (Lower(ext) != extension || program.empty()) continue;
+    if (!SameName(ToUtf16(ext), extension) || program.empty()) continue;
     std::string programHost;
     std::u16string programPath = ToUtf16(program);
     if (SamePlace(programPath, kHelpViewer)) {
       launch = {"", ToUtf8(kHelpViewer), std::u16string(devicePath), true, true};
       return true;
     }
-    if (!ToHost(programPath, programHost) || !FoldersBeneathRoot(programPath) || !IsProgram(programHost)) {
-      error = "the program " + program + " associated with " + extension + " cannot be started";
+    std::string programRelative;
+    uint32_t unused;
+    if (!Locate(programPath, programRelative, unused) || !FoldersBeneathRoot(programRelative) ||
+        !IsProgram(programHost = root_ + "/" + programRelative)) {
+      error = "the program " + program + " associated with " + ToUtf8(extension) + " cannot be started";
       failure = ERROR_FILE_NOT_FOUND;
       return false;
     }
     launch = {programHost, program, std::u16string(devicePath), false, true};
     return true;
   }
-  error = "no program is associated with " + (extension.empty() ? "files without extension" : extension) +
+  error = "no program is associated with " + (extension.empty() ? "files without extension" : ToUtf8(extension)) +
           " (opening " + shown + ")";
   failure = ERROR_NO_ASSOCIATION;
   return false;
@@ -258,7 +300,8 @@ std::vector<std::string> Shell::Programs() const {
   static constexpr StartFolder kStartFolders[] = {{"windows", ".exe"}, {"", ".app"}};
   std::vector<std::string> programs;
   for (const StartFolder& start : kStartFolders) {
-    std::string folder = start.folder;
+    std::string folder;
+    if (!FindByCase(root_, start.folder, folder)) continue;
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(fs::path(root_) / folder, ec)) {
@@ -277,31 +320,43 @@ std::vector<std::string> Shell::Programs() const {
 int Shell::OpenFile(std::u16string_view devicePath, uint32_t access, uint32_t disposition,
                     uint32_t& error) const {
   std::string relative;
-  if (devicePath.empty() || !MapDevicePath(devicePath, relative)) {
+  if (devicePath.empty()) {
     error = ERROR_INVALID_NAME;
     return -1;
   }
+  if (!Locate(devicePath, relative, error)) return -1;
   DWORD code = ERROR_SUCCESS;
   int fd = OpenDeviceFile(root_, relative, access, disposition, &code);
   error = code;
   return fd;
 }
 
+// A move to the name the file has, in another case, renames it to that case, as
+// on the handheld: the destination is found to be the source itself, and keeps
+// the spelling it was given. Any other destination that is there by another case
+// is the file moved onto (replaced, or the move refused), and keeps its spelling.
 bool Shell::MoveFile(std::u16string_view from, std::u16string_view to, uint32_t flags,
                      uint32_t& error) const {
-  std::string a, b;
-  DWORD code = ERROR_INVALID_NAME;
-  bool ok = !from.empty() && !to.empty() && MapDevicePath(from, a) && MapDevicePath(to, b) &&
-            MoveDeviceFile(root_, a, b, flags, &code);
+  std::string a, b, given;
+  error = ERROR_INVALID_NAME;
+  if (from.empty() || to.empty() || !MapDevicePath(to, given) || !Locate(from, a, error) || !Locate(to, b, error))
+    return false;
+  if (b == a && SplitLastComponent(given).name != SplitLastComponent(b).name) {
+    LastComponent place = SplitLastComponent(b);
+    b = (place.folder.empty() ? "" : std::string(place.folder) + "/") + std::string(SplitLastComponent(given).name);
+  }
+  DWORD code = ERROR_SUCCESS;
+  bool ok = MoveDeviceFile(root_, a, b, flags, &code);
   error = ok ? 0 : code;
   return ok;
 }
 
 bool Shell::DeleteFile(std::u16string_view devicePath, uint32_t& error) const {
   std::string relative;
-  DWORD code = ERROR_INVALID_NAME;
-  bool ok = !devicePath.empty() && MapDevicePath(devicePath, relative) &&
-            DeleteDeviceFile(root_, relative, &code);
+  error = ERROR_INVALID_NAME;
+  if (devicePath.empty() || !Locate(devicePath, relative, error)) return false;
+  DWORD code = ERROR_SUCCESS;
+  bool ok = DeleteDeviceFile(root_, relative, &code);
   error = ok ? 0 : code;
   return ok;
 }

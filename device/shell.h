@@ -1,9 +1,11 @@
 // The device's shell: its file system (a folder on the host, the root), the
 // programs in it, the associations of file extensions with programs, and the
 // startup folder.
-// Device paths map into the root as device_path.h says; the files programs open,
-// move and delete are reached beneath the root without following a link
-// (path_beneath.h). Only starting a program follows a link, at the program itself.
+// Device paths map into the root as device_path.h says, and are found whatever
+// their case (path_by_case.h): every call here takes a path in any case, and a
+// new file keeps the case it is made with. The files programs open, move and
+// delete are reached beneath the root without following a link (path_beneath.h).
+// Only starting a program follows a link, at the program itself.
 //
 // Owns: which folder the root is, and the files beneath it as the device's file
 // system.
@@ -14,6 +16,7 @@
 #define TAVRO_DEVICE_SHELL_H
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +49,8 @@ class Shell {
   // cannot be used.
   bool Prepare(const std::string& programDir, std::string& error);
 
+  // The host path of a device path, spelled as on disk; false when the path is
+  // refused or ambiguous (Locate).
   bool ToHost(std::u16string_view devicePath, std::string& hostPath) const;
   // A program starts with `cmdline`; any other file starts the program its
   // extension is associated with, given the file's device path as command line.
@@ -74,8 +79,15 @@ class Shell {
   bool DeleteFile(std::u16string_view devicePath, uint32_t& error) const;
 
  private:
-  // False when a folder on the way to `devicePath` is a link.
-  bool FoldersBeneathRoot(std::u16string_view devicePath) const;
+  // Where a device path lies below the root, spelled as on disk. False when the
+  // path is refused (ERROR_INVALID_NAME) or matches several names that differ only
+  // by case (ERROR_ACCESS_DENIED), with `why` (if given) saying which.
+  bool Locate(std::u16string_view devicePath, std::string& relative, uint32_t& error,
+              std::string* why = nullptr) const;
+  // A path below the root, spelled as on disk where it is there by another case.
+  std::filesystem::path OnDisk(const std::string& relative) const;
+  // False when a folder on the way to `relative` is a link.
+  bool FoldersBeneathRoot(const std::string& relative) const;
 
   std::string root_;
 };

@@ -18,6 +18,7 @@
 //                 sends WM_SETTEXT with NEW to control ID of the window with that
 //                 text (another program's): prints the result
 //   open PATH     CreateFileW(PATH, OPEN_ALWAYS): prints "ok" or "error N"
+//   create PATH   CreateFileW(PATH, CREATE_NEW): prints "ok" or "error N"
 //   move FROM TO  MoveFileExW(FROM, TO, 0): prints "ok" or "error N"
 //   delete PATH   DeleteFileW(PATH): prints "ok" or "error N"
 //   sip SIZE      SHSipInfo(SPI_GETSIPINFO) with cbSize SIZE: prints its result
@@ -215,6 +216,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR cmdline, int) {
   if (w.size() == 2 && w[0] == "open") {
     HANDLE file = CreateFileW(ToUtf16(w[1]).c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return Report(file != INVALID_HANDLE_VALUE);
+  }
+  if (w.size() == 2 && w[0] == "create") {
+    HANDLE file = CreateFileW(ToUtf16(w[1]).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     return Report(file != INVALID_HANDLE_VALUE);
   }

@@ -1,5 +1,6 @@
-// --root: FILE is a device path mapped below the root as the device maps it;
-// a path the device refuses is refused here too, and nothing is written anywhere.
+// --root: FILE is a device path mapped below the root as the device maps it,
+// whatever its case; a path the device refuses is refused here too, and nothing
+// is written anywhere.
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,24 @@ TEST_F(ConfigToolRoot, DevicePathsLandBelowTheRoot) {
   EXPECT_NE(missing.err.find("\\windows\\none.tavro (" + root + "/windows/none.tavro) does not exist"),
             std::string::npos)
       << missing.err;
+}
+
+// A file is found by any case and keeps the case it was made with; names that
+// differ only by case are refused, as the device refuses them.
+TEST_F(ConfigToolRoot, DevicePathsAreFoundWhateverTheirCase) {
+  ASSERT_EQ(RunTool({"--root", root, "\\Windows\\Tavro.tavro", "Title=Calc"}).status, 0);
+  ASSERT_EQ(RunTool({"--root", root, "\\WINDOWS\\TAVRO.TAVRO", "AboutLine1=One"}).status, 0);
+  CommandResult printed = RunTool({"--root", root, "\\windows\\tavro.tavro"});
+  EXPECT_NE(printed.out.find("Title:        \"Calc\""), std::string::npos) << printed.out;
+  EXPECT_NE(printed.out.find("\"One\""), std::string::npos) << printed.out;
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(root + "/windows")) names.push_back(e.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"Tavro.tavro"});
+
+  std::filesystem::copy_file(root + "/windows/Tavro.tavro", root + "/windows/tavro.tavro");
+  CommandResult clash = RunTool({"--root", root, "\\WINDOWS\\TAVRO.TAVRO", "Title=X"});
+  EXPECT_EQ(clash.status, 1);
+  EXPECT_NE(clash.err.find("differ only by case"), std::string::npos) << clash.err;
 }
 
 TEST_F(ConfigToolRoot, PathsTheDeviceRefusesAreRefused) {

@@ -1,15 +1,20 @@
 // The device's file system: device paths map into the root and nothing reaches
-// outside it; opening a program starts it.
+// outside it, found whatever their case; opening a program starts it.
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include <gtest/gtest.h>
 
 #include "device_fixture.h"
+#include "name_case.h"
+#include "platform_defs.h"
 #include "shell.h"
+#include "utf16.h"
 
 namespace {
 
@@ -143,6 +148,114 @@ TEST(DeviceShell, ASaveCutOffByAKillLeavesNoTemporaryFile) {
   device.WaitIdle();
   EXPECT_FALSE(std::filesystem::exists(temporary));
   EXPECT_TRUE(std::filesystem::exists(device.HostPath("\\windows\\tavro.tavro")));
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Error(uint32_t code) { return "error " + std::to_string(code) + "\n"; }
+
+// The names of a host folder that are `name` whatever their case.
+std::vector<std::string> NamesLike(const std::string& folder, const std::string& name) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (SameName(ToUtf16(entry.path().filename().string()), ToUtf16(name)))
+      names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Each file call finds a name whatever its case, and what it makes keeps the case
+// it was given, in the folder that is there by another case: the folder never
+// holds two spellings of one name.
+TEST(DeviceFiles, EveryFileCallFindsANameWhateverItsCase) {
+  TestDevice device;
+  std::string windows = device.HostPath("\\windows");
+  std::ofstream(windows + "/Notes.txt") << "notes";
+  struct Case {
+    std::vector<std::string> call;
+    std::string result;
+    const char* name;  // a name in \windows...
+    std::vector<std::string> spelled;  // ...and how it is spelled there afterwards
+  } cases[] = {
+      {{"open", "\\WINDOWS\\NOTES.TXT"}, "ok\n", "notes.txt", {"Notes.txt"}},
+      {{"create", "\\Windows\\notes.TXT"}, Error(ERROR_FILE_EXISTS), "notes.txt", {"Notes.txt"}},
+      {{"create", "\\Windows\\New.TXT"}, "ok\n", "new.txt", {"New.TXT"}},
+      {{"open", "\\windows\\new.txt"}, "ok\n", "new.txt", {"New.TXT"}},
+      {{"move", "\\WINDOWS\\new.txt", "\\windows\\Moved.Txt"}, "ok\n", "moved.txt", {"Moved.Txt"}},
+      {{"move", "\\windows\\NOTES.txt", "\\Windows\\MOVED.TXT"}, Error(ERROR_ALREADY_EXISTS), "moved.txt",
+       {"Moved.Txt"}},
+      // a move onto the file's own name in another case: its case changes
+      {{"move", "\\windows\\moved.txt", "\\windows\\MOVED.TXT"}, "ok\n", "moved.txt", {"MOVED.TXT"}},
+      {{"delete", "\\WINDOWS\\Moved.txt"}, "ok\n", "moved.txt", {}},
+      {{"delete", "\\WINDOWS\\Moved.txt"}, Error(ERROR_FILE_NOT_FOUND), "moved.txt", {}},
+      {{"open", "\\WINDOWS\\NoSuch\\x.txt"}, Error(ERROR_PATH_NOT_FOUND), "nosuch", {}},
+      {{"run", "\\WINDOWS\\CALC.EXE"}, "ok\n", "calc.exe", {"calc.exe"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call[0] + " " + c.call[1]);
+    EXPECT_EQ(device.Run("probe", c.call).out, c.result);
+    EXPECT_EQ(NamesLike(windows, c.name), c.spelled);
+  }
+  device.WaitWindow("Calc");
+  EXPECT_EQ(NamesLike(device.root(), "windows"), std::vector<std::string>{"windows"});
+}
+
+// Starting by any case: a program by ctl, the help viewer with its page.
+TEST(DeviceShell, StartsProgramsAndShowsPagesWhateverTheirCase) {
+  TestDevice device;
+  device.Open("\\Windows\\Calc.EXE");
+  device.WaitWindow("Calc");
+  EXPECT_EQ(device.Run("probe", {"run", "\\WINDOWS\\PEGHELP.EXE", "\\Windows\\Tavro.HTM"}).out, "ok\n");
+  nlohmann::json viewer, state = device.State();
+  for (const auto& w : state["windows"])
+    if (w["kind"] == "viewer") viewer = w;
+  ASSERT_FALSE(viewer.is_null()) << state.dump();
+  EXPECT_EQ(viewer["path"], "\\Windows\\Tavro.HTM");
+  EXPECT_EQ(viewer["page"][0]["text"].get<std::string>().find("cannot be shown"), std::string::npos) << viewer.dump();
+}
+
+// Two host names that differ only by case (made on the host): each is reached by
+// its own spelling, any other is refused (ERROR_ACCESS_DENIED) and makes, moves or
+// removes nothing, and the picker lists both and picks either.
+TEST(DeviceFiles, NamesThatDifferOnlyByCaseAreReachedExactlyOrRefused) {
+  TestDevice device;
+  std::ofstream(device.HostPath("\\Both.txt")) << "upper";
+  std::ofstream(device.HostPath("\\both.txt")) << "lower";
+  struct Case {
+    std::vector<std::string> call;
+    std::string result;
+  } cases[] = {
+      {{"open", "\\Both.txt"}, "ok\n"},
+      {{"open", "\\both.txt"}, "ok\n"},
+      {{"open", "\\BOTH.TXT"}, Error(ERROR_ACCESS_DENIED)},
+      {{"create", "\\bOTH.txt"}, Error(ERROR_ACCESS_DENIED)},
+      {{"move", "\\BOTH.TXT", "\\taken.txt"}, Error(ERROR_ACCESS_DENIED)},
+      {{"move", "\\Both.txt", "\\BOTH.txt"}, Error(ERROR_ACCESS_DENIED)},
+      {{"delete", "\\BOTH.TXT"}, Error(ERROR_ACCESS_DENIED)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(device.Run("probe", c.call).out, c.result) << c.call[1];
+  EXPECT_EQ(NamesLike(device.root(), "both.txt"), (std::vector<std::string>{"Both.txt", "both.txt"}));
+  EXPECT_FALSE(fs::exists(device.HostPath("\\taken.txt")));
+  CommandResult opened = device.Ctl({"open", "\\BOTH.TXT"});
+  EXPECT_EQ(opened.status, 1);
+  EXPECT_NE(opened.err.find("matches \\Both.txt and \\both.txt, which differ only by case"), std::string::npos)
+      << opened.err;
+
+  auto picked = std::async(std::launch::async, [&] {
+    return device.Run("probe", {"pick", "260", std::to_string(OFN_FILEMUSTEXIST), "\\", "*.TXT", "-"});
+  });
+  device.WaitWindow("Open");
+  std::vector<std::string> listed;
+  nlohmann::json picker = TestDevice::WindowByText(device.State(), "Open")["picker"];
+  for (const auto& e : picker["entries"])
+    if (!e["folder"]) listed.push_back(e["name"]);
+  EXPECT_EQ(listed, (std::vector<std::string>{"Both.txt", "both.txt"})) << picker.dump();
+  device.Must({"pick", "both.txt"});
+  EXPECT_EQ(picked.get().out, "ok \\both.txt\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Starting the tray tool: its configuration path from the command line or the
 // default, one tool per path, and a path too long to keep.
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -74,6 +75,30 @@ TEST(TrayStart, ASecondStartForTheSamePathEndsAtOnce) {
   EXPECT_EQ(device.WaitExit(second), 0);
   device.WaitIdle();
   EXPECT_EQ(device.State()["icons"].size(), 1u);
+}
+
+// The file opened as \\WINDOWS\\TAVRO.TAVRO is the default one: the tool its
+// extension starts reads it (the menu offers its applet) and makes no second
+// file. FindWindowW compares window texts exactly, so this tool runs beside one
+// for \\windows\\tavro.tavro under a text of its own.
+TEST(TrayStart, AFileOpenedInAnotherCaseIsTheSameFile) {
+  TestDevice device;
+  WriteConfig(device, kDefault, CalcConfig());
+  auto size = std::filesystem::file_size(device.HostPath(kDefault));
+  StartTray(device);
+  device.Must({"open", "\\WINDOWS\\TAVRO.TAVRO"});
+  device.WaitIdle();
+  auto dialog = TrayDialog(device.State(), "\\WINDOWS\\TAVRO.TAVRO");
+  ASSERT_FALSE(dialog.is_null());
+  device.Must({"tap", std::to_string(dialog["hwnd"].get<int>()), "1"});
+  device.WaitIdle();
+  nlohmann::json items = device.State()["menu"]["items"];
+  EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const auto& i) { return i["text"] == "Show Calc"; }))
+      << items.dump();
+  EXPECT_EQ(std::filesystem::file_size(device.HostPath(kDefault)), size);
+  for (const auto& entry : std::filesystem::directory_iterator(device.HostPath("\\windows")))
+    EXPECT_NE(entry.path().filename(), "TAVRO.TAVRO");
+  EXPECT_EQ(device.State()["icons"].size(), 2u);
 }
 
 TEST(TrayStart, AnotherFileRunsBesideTheDefault) {
