@@ -100,6 +100,7 @@ bool Router::SendFromDevice(uint32_t hwnd, uint32_t message, int64_t wParam, int
 void Router::WaitForMessage(int pid) {
   Mailbox* m = Find(pid);
   if (m == nullptr) return;
+  ++m->messageWaits;
   m->waits.push_back({Wait::Kind::Get, 0});
   TryDeliver(*m);
 }
@@ -150,6 +151,11 @@ bool Router::Waiting(int pid) const {
 
 bool Router::Waiting(const Mailbox& m) {
   return m.sent.empty() && m.posted.empty() && m.waits.size() == 1 && m.waits.back().kind == Wait::Kind::Get;
+}
+
+uint64_t Router::MessageWaits(int pid) const {
+  const Mailbox* m = Find(pid);
+  return m != nullptr ? m->messageWaits : 0;
 }
 
 bool Router::Settled() const {

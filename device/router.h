@@ -77,6 +77,8 @@ class Router {
 
   // Whether the program waits for its next message with nothing queued for it.
   bool Waiting(int pid) const;
+  // How often the program has asked for its next message (GetMessage) so far.
+  uint64_t MessageWaits(int pid) const;
   // No message in flight, and every connected program waits for its next one.
   bool Settled() const;
 
@@ -103,6 +105,7 @@ class Router {
     std::deque<Queued> sent;
     std::deque<Queued> posted;
     std::vector<Wait> waits;
+    uint64_t messageWaits = 0;  // GetMessage requests so far
   };
   // A sent message that has not returned to its sender yet.
   struct SentMessage {
