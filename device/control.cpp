@@ -492,7 +492,7 @@ std::function<bool()> WindowReady(Parts& d, std::u16string text) {
     const Window* w = d.windows().Find(hwnd);
     if (w == nullptr) return false;
     const Router& router = d.router();
-    if (!router.Connected(w->pid) || router.Waiting(w->pid)) return true;
+    if (!router.Connected(w->pid) || router.WaitsForInput(w->pid)) return true;
     if (seen->hwnd != hwnd) *seen = {hwnd, router.MessageWaits(w->pid)};
     return router.MessageWaits(w->pid) > seen->waits;
   };

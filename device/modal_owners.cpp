@@ -5,6 +5,12 @@ std::optional<ModalOwners::Modal> ModalOwners::End(uint32_t modal) {
   if (it == modals_.end()) return std::nullopt;
   Modal m = it->second;
   modals_.erase(it);
+  // Another modal window still open over the owner keeps it disabled, and enables
+  // it in turn when it goes.
+  if (uint32_t later = OpenOver(m.owner); later != 0 && m.enableAtEnd) {
+    modals_[later].enableAtEnd = true;
+    m.enableAtEnd = false;
+  }
   return m;
 }
 

@@ -3,7 +3,8 @@
 // disable an owner as a modal window opens over it and enable it again when that
 // window goes, however it goes (an answer, Esc, a close request, its program's
 // end); an owner that was disabled already when the modal window opened is left
-// disabled at its end.
+// disabled at its end. While several are open over one owner, it stays disabled
+// until the last of them goes, whichever ends first.
 //
 // Owns: each modal window's owner, the program it belongs to, and whether its end
 // enables the owner again. Changed by: Begin, End, WindowGone.

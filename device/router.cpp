@@ -153,6 +153,12 @@ bool Router::Waiting(const Mailbox& m) {
   return m.sent.empty() && m.posted.empty() && m.waits.size() == 1 && m.waits.back().kind == Wait::Kind::Get;
 }
 
+bool Router::WaitsForInput(int pid) const {
+  const Mailbox* m = Find(pid);
+  return m != nullptr && m->sent.empty() && m->posted.empty() && !m->waits.empty() &&
+         m->waits.back().kind == Wait::Kind::Get;
+}
+
 uint64_t Router::MessageWaits(int pid) const {
   const Mailbox* m = Find(pid);
   return m != nullptr ? m->messageWaits : 0;

@@ -33,6 +33,12 @@ inline constexpr unsigned kProbeBox = WM_USER + 0x09;
 // returns Shell_NotifyIcon's result.
 inline constexpr unsigned kProbeAddIcon = WM_USER + 0x0A;
 
+// EnableWindow(the probe's window, wParam); returns its result.
+inline constexpr unsigned kProbeEnable = WM_USER + 0x0B;
+// Runs a dialog captioned "Inner N" (N: wParam) owned by the probe's window, and
+// returns its result (0 when closed).
+inline constexpr unsigned kProbeDialog = WM_USER + 0x0C;
+
 // A message as the control interface and the probe's command line take it: "0x401".
 inline std::string Hex(unsigned value) {
   char text[16];
