@@ -81,14 +81,18 @@ test("under the warning the form is drawn disabled and ignores taps, until the w
     if (process.env.TAVRO_SCREENSHOT) await page.screenshot({ path: process.env.TAVRO_SCREENSHOT });
     // Taps on the form give the device nothing: Apply+Test again, Cancel, an icon's
     // row (clicks sent to each element itself, past what covers it), the taskbar's
-    // close; the first command to go is the warning's OK.
-    const given = page.commands.length;
+    // close; the command after the first Apply+Test is the warning's OK.
     for (const target of [control(form, 1017), control(form, 1020), control(form, 1013).locator('[data-row="0"]'), close])
       await target.dispatchEvent("click");
     const box = await warning.getAttribute("data-window");
+    const ok = ["button", box, "1"];
     await warning.locator('[data-control="1"]').click();
-    await until(async () => page.commands.length > given, "the OK went out");
-    assert.deepEqual(page.commands.slice(given), [["button", box, "1"]]);
+    // What the page gives for the taps (its journal pane reads the journal beside).
+    const inputs = () => page.commands.filter((c) => c[0] !== "journal");
+    await until(async () => JSON.stringify(inputs().at(-1)) === JSON.stringify(ok), "the OK went out");
+    const formHwnd = await form.getAttribute("data-window");
+    const applyTest = inputs().findIndex((c) => c.join(" ") === `button ${formHwnd} 1017`);
+    assert.deepEqual(inputs().slice(applyTest + 1), [ok]);
     await until(async () => !(await form.getAttribute("class")).includes("disabled"), "the form is enabled again");
     assert.equal(await control(form, 1017).isDisabled(), false);
   }));
