@@ -67,6 +67,7 @@
 #define WM_NULL            0x0000
 #define WM_CREATE          0x0001
 #define WM_DESTROY         0x0002
+#define WM_ENABLE          0x000A
 #define WM_SETTEXT         0x000C
 #define WM_GETTEXT         0x000D
 #define WM_GETTEXTLENGTH   0x000E

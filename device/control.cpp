@@ -154,6 +154,37 @@ const Window* WindowArg(const ControlCall& c, const std::string& arg) {
   return w;
 }
 
+// What a modal window is called, for a refusal that names it.
+std::string ModalName(const Window& modal) {
+  const char* kind = modal.kind == proto::WindowKind::MessageBox ? "message box "
+                     : modal.kind == proto::WindowKind::Picker   ? "file picker "
+                                                                 : "dialog ";
+  return kind + std::to_string(modal.hwnd) + " (\"" + ToUtf8(modal.text) + "\")";
+}
+
+// Whether a person's input may reach window `w`: it and every window it is in are
+// enabled. Fails the call, saying why, when not; a window kept disabled by a modal
+// window over it names that window.
+bool TakesInput(const ControlCall& c, const Window& w, const std::string& name) {
+  const WindowRegistry& windows = c.parts.windows();
+  for (const Window* at = &w; at != nullptr; at = windows.Find(at->parent)) {
+    if (at->enabled) continue;
+    std::string which = at == &w ? "window " + name : "the window " + std::to_string(at->hwnd) + " it is in";
+    const Window* modal = windows.Find(c.parts.modals().OpenOver(at->hwnd));
+    c.Fail(which + " is disabled and takes no input" +
+           (modal ? ": the " + ModalName(*modal) + " over it is open; answer or close that first" : ""));
+    return false;
+  }
+  return true;
+}
+
+// A window argument that a person's input goes to; fails the call when it names no
+// window or one that takes no input.
+const Window* InputWindowArg(const ControlCall& c, const std::string& arg) {
+  const Window* w = WindowArg(c, arg);
+  return w != nullptr && TakesInput(c, *w, arg) ? w : nullptr;
+}
+
 void State(ControlCall& c) {
   if (!c.args.empty() && c.args[0] != "--pretty") return c.Refuse(Usage("state"));
   c.Output(c.parts.ScreenState().dump(c.args.empty() ? -1 : 2) + "\n");
@@ -166,7 +197,7 @@ void Show(ControlCall& c) {
 }
 
 void Close(ControlCall& c) {
-  const Window* w = WindowArg(c, c.args[0]);
+  const Window* w = InputWindowArg(c, c.args[0]);
   if (w == nullptr) return;
   if (c.parts.CloseDeviceWindow(w->hwnd)) return c.Done(0);
   if (w->pid == 0 || !c.parts.router().SendFromDevice(w->hwnd, WM_CLOSE, 0, 0, nullptr))
@@ -178,7 +209,7 @@ void Key(ControlCall& c) {
   const std::string& key = c.args[1];
   int vk = key == "esc" ? VK_ESCAPE : key == "enter" ? VK_RETURN : 0;
   if (vk == 0) return c.Refuse("unknown key \"" + key + "\": use esc or enter");
-  const Window* w = WindowArg(c, c.args[0]);
+  const Window* w = InputWindowArg(c, c.args[0]);
   if (w == nullptr) return;
   // Esc closes what the device draws; Enter takes a box's default button.
   if (vk == VK_ESCAPE && c.parts.CloseDeviceWindow(w->hwnd)) return c.Done(0);
@@ -254,7 +285,7 @@ void Notify(ControlCall& c, const Window& dialog, const Window& control, const N
 }
 
 void Button(ControlCall& c) {
-  const Window* w = WindowArg(c, c.args[0]);
+  const Window* w = InputWindowArg(c, c.args[0]);
   if (w == nullptr) return;
   if (const BoxState* box = c.parts.boxes().Find(w->hwnd)) {
     int64_t id;
@@ -276,7 +307,7 @@ void Button(ControlCall& c) {
 // The control named by the call's first two words, when it is of `kind`.
 const Window* ControlOfKind(const ControlCall& c, const Window*& dialog, proto::WindowKind kind,
                             const char* what) {
-  dialog = WindowArg(c, c.args[0]);
+  dialog = InputWindowArg(c, c.args[0]);
   if (dialog == nullptr) return nullptr;
   const Window* control = ControlArg(c, *dialog, c.args[1]);
   if (control != nullptr && control->kind != kind) {
@@ -316,6 +347,7 @@ void Pick(ControlCall& c) {
   FilePickers& pickers = c.parts.pickers();
   uint32_t picker = pickers.Topmost();
   if (picker == 0) return c.Fail("no file picker is open");
+  if (!TakesInput(c, *c.parts.windows().Find(picker), std::to_string(picker))) return;
   if (c.args[0] == "cancel") {
     pickers.Cancel(picker);
     return c.Done(0);
@@ -444,6 +476,37 @@ void Programs(ControlCall& c) {
   c.Done(0);
 }
 
+// The window text a wait names: TEXT or, as every other command takes it,
+// text:TEXT. (A number is text here too: a wait names windows that may not exist
+// yet, which have no number.)
+std::u16string WaitedText(const std::string& word) {
+  return ToUtf16(word.starts_with(kByText) ? word.substr(kByText.size()) : word);
+}
+
+// The condition of `wait window`: a top-level window with that text exists and its
+// program has handled what came with its creation, which is so once the program
+// asks for its next message (a dialog's WM_INITDIALOG has returned, and what it
+// did meanwhile, such as filling a list, is done). So the condition holds when the
+// window's program waits for input now, or has asked for a message since the
+// window was first seen; a window no program answers (the help viewer's, or one
+// whose program has left) is ready as it appears.
+std::function<bool()> WindowReady(Parts& d, std::u16string text) {
+  struct Seen {
+    uint32_t hwnd = 0;
+    uint64_t waits = 0;  // its program's message waits when it was first seen
+  };
+  auto seen = std::make_shared<Seen>();
+  return [&d, text = std::move(text), seen] {
+    uint32_t hwnd = d.windows().FindTopLevel(text);
+    const Window* w = d.windows().Find(hwnd);
+    if (w == nullptr) return false;
+    const Router& router = d.router();
+    if (!router.Connected(w->pid) || router.WaitsForInput(w->pid)) return true;
+    if (seen->hwnd != hwnd) *seen = {hwnd, router.MessageWaits(w->pid)};
+    return router.MessageWaits(w->pid) > seen->waits;
+  };
+}
+
 // The longest a wait may be given: a year, far inside what the timer can hold.
 constexpr double kLongestWait = 365.0 * 24 * 3600;
 
@@ -473,16 +536,17 @@ void WaitCommand(ControlCall& c) {
     ready = [&d] { return d.Idle(); };
   } else if (what == "menu" && words.size() == 1) {
     ready = [&d] { return d.menus().Current().has_value(); };
-  } else if ((what == "window" || what == "gone") && words.size() == 2) {
-    std::u16string text = ToUtf16(words[1]);
-    bool present = what == "window";
-    ready = [&d, text, present] { return (d.windows().FindTopLevel(text) != 0) == present; };
+  } else if (what == "window" && words.size() == 2) {
+    std::u16string text = WaitedText(words[1]);
+    ready = WindowReady(d, text);
     // The window found is printed, for the next command to name.
-    if (present)
-      finish = [c, &d, text] {
-        c.Output(std::to_string(d.windows().FindTopLevel(text)) + "\n");
-        c.Done(0);
-      };
+    finish = [c, &d, text] {
+      c.Output(std::to_string(d.windows().FindTopLevel(text)) + "\n");
+      c.Done(0);
+    };
+  } else if (what == "gone" && words.size() == 2) {
+    std::u16string text = WaitedText(words[1]);
+    ready = [&d, text] { return d.windows().FindTopLevel(text) == 0; };
   } else if (what == "exit" && words.size() == 2) {
     int64_t pid = 0;
     if (!ParseNumber(words[1], pid) || pid <= 0 || pid > INT32_MAX)

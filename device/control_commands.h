@@ -7,6 +7,10 @@
 // most words after the name (-1: any number), who may give it (Ctl: ctl alone;
 // Page: ctl and the web screen's page, for what a person does on the screen and
 // what the page reads beside it), the help line.
+//
+// A person's input to a window (button, type, select, pick, close, key) is refused
+// while the window, or one it is in, is disabled: a box, file picker or dialog
+// keeps its owner disabled while it is open.
 #ifndef TAVRO_DEVICE_CONTROL_COMMANDS_H
 #define TAVRO_DEVICE_CONTROL_COMMANDS_H
 
@@ -29,20 +33,21 @@
     "picks an item of the open popup menu, or taps beside it") \
   X(Button, "button", "button HWND ID", 2, 2, Page, \
     "clicks control ID of dialog HWND (check boxes flip), or answers message box HWND with " \
-    "button ID (1 OK, 2 Cancel, 6 Yes, 7 No)") \
+    "button ID (1 OK, 2 Cancel, 6 Yes, 7 No); refused while the window is disabled") \
   X(Type, "type", "type HWND ID TEXT", 3, 3, Page, \
-    "replaces the text of edit control ID as a person typing would") \
+    "replaces the text of edit control ID as a person typing would; refused while the window " \
+    "is disabled") \
   X(Select, "select", "select HWND ID ROW", 3, 3, Page, \
-    "selects row ROW of list box ID (-1: none)") \
+    "selects row ROW of list box ID (-1: none); refused while the window is disabled") \
   X(Pick, "pick", "pick PATH|..|cancel", 1, 1, Page, \
     "answers the open file picker: a file (a name in its folder, or a device path) is picked, a " \
-    "folder is entered, .. goes up, cancel cancels") \
+    "folder is entered, .. goes up, cancel cancels; refused while the picker is disabled") \
   X(Sip, "sip", "sip on|off", 1, 1, Page, \
     "the taskbar's input panel button: shows or hides the keyboard") \
   X(Close, "close", "close HWND", 1, 1, Page, \
-    "a close request, as the window's close button") \
+    "a close request, as the window's close button; refused while the window is disabled") \
   X(Key, "key", "key HWND esc|enter", 2, 2, Page, \
-    "the key pressed in that window") \
+    "the key pressed in that window; refused while the window is disabled") \
   X(Open, "open", "open DEVICEPATH [CMDLINE]", 1, -1, Page, \
     "open a file or start a program, as a tap on it would; prints the new process id (for the " \
     "built-in help viewer, its window's number)") \
@@ -56,10 +61,12 @@
     "the programs the Start button lists (\\windows\\*.exe, then \\*.app), one device path a line") \
   X(WaitCommand, "wait", "wait [--timeout S] idle|menu|window TEXT|gone TEXT|exit PID", 1, 4, Ctl, \
     "wait until nothing is in flight and every program waits for input (idle), a " \
-    "popup menu is open (menu), a top-level window with exactly that text exists " \
-    "(window, printing its number) or none does (gone), or a process the device started " \
-    "has ended (exit, printing its exit code); gives up after S seconds (default 10) " \
-    "with exit code 1") \
+    "popup menu is open (menu), a top-level window with exactly that text exists and is " \
+    "ready: its program has handled what came with its creation and asked for its next " \
+    "message since, so a dialog's WM_INITDIALOG has returned (window, printing its " \
+    "number), no top-level window has that text (gone), or a process the device started " \
+    "has ended (exit, printing its exit code); TEXT may also be given as text:TEXT, as " \
+    "other commands take it; gives up after S seconds (default 10) with exit code 1") \
   /* end of the commands */
 
 struct ControlCommand {

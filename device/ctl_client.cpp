@@ -22,7 +22,9 @@ void PrintHelp() {
                "stderr when\nthe command fails, 2 for a wrong command line.\n"
                "Window numbers and messages are decimal or 0x hex. In place of a window's number\n"
                "(HWND) a command takes text:TEXT, the topmost top-level window whose whole text is\n"
-               "TEXT, as in  tap 'text:\\windows\\tavro.tavro' 1  or  button 'text:About Calc' 1.\n\n"
+               "TEXT, as in  tap 'text:\\windows\\tavro.tavro' 1  or  button 'text:About Calc' 1.\n"
+               "What a person does to a window (button, type, select, pick, close, key) is refused,\n"
+               "exit code 1, while it is disabled, as an owner is while its box, picker or dialog is open.\n\n"
                "Commands:\n";
   for (const ControlCommand& c : kControlCommands)
     std::cout << "  " << c.usage << "\n      " << c.help << "\n";

@@ -22,6 +22,7 @@
 //     popup_menu.*       the one popup menu
 //     message_boxes.*    message boxes
 //     file_picker.*      file pickers (GetOpenFileNameW)
+//     modal_owners.*     the owners that open boxes, pickers and dialogs keep disabled
 //     help_viewer.*      the built-in help viewer and the pages it shows
 //     input_panel.*      the soft input panel
 //     shell.*            the file system, programs, associations, the startup folder

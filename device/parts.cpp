@@ -14,7 +14,8 @@ Parts::Parts(DeviceOptions o)
   shell_.SetRoot(options_.rootPath);
   inputPanel_.Setup(options_.sip, options_.screenWidth, options_.screenHeight, kTaskbarHeight);
   // What each part keeps for a window goes with it, in this order: its icons, a
-  // menu it owns, the messages waiting for it, its box, picker or viewer.
+  // menu it owns, the messages waiting for it, its box, picker or viewer; last, a
+  // modal window's owner is enabled again.
   windows_.OnDestroyed([this](uint32_t hwnd) {
     taskbar_.WindowGone(hwnd);
     menus_.WindowGone(hwnd);
@@ -22,6 +23,7 @@ Parts::Parts(DeviceOptions o)
     boxes_.WindowGone(hwnd);
     pickers_.WindowGone(hwnd);
     viewers_.WindowGone(hwnd);
+    EndModal(hwnd);
   });
 }
 
@@ -115,6 +117,34 @@ void Parts::NotifyParent(uint32_t control, Notifications codes, std::function<vo
   };
   int64_t wParam = (static_cast<int64_t>(code) << 16) | (w->id & 0xFFFF);
   if (!router_.SendFromDevice(w->parent, WM_COMMAND, wParam, control, next)) next(0);
+}
+
+bool Parts::EnableWindow(int pid, uint32_t hwnd, bool enable, uint32_t modal) {
+  const Window* w = windows_.Find(hwnd);
+  bool wasDisabled = windows_.Enable(hwnd, enable);
+  std::vector<std::pair<const char*, JournalValue>> args = {{"hwnd", JournalValue::Int(hwnd)},
+                                                            {"enable", JournalValue::Bool(enable)}};
+  if (modal != 0) args.push_back({"modal", JournalValue::Int(modal)});
+  journal_.Record(pid, "EnableWindow", std::move(args), JournalValue::Bool(wasDisabled));
+  bool changed = w != nullptr && wasDisabled == enable;
+  if (changed && !DeviceAnswers(*w, WM_ENABLE)) router_.SendFromDevice(hwnd, WM_ENABLE, enable ? 1 : 0, 0, nullptr);
+  return wasDisabled;
+}
+
+void Parts::BeginModal(int pid, uint32_t modal, uint32_t owner) {
+  const Window* top = windows_.Find(owner);
+  while (top != nullptr && top->parent != 0) top = windows_.Find(top->parent);
+  if (top == nullptr || top->hwnd == modal) return;
+  bool enabled = top->enabled;
+  modals_.Begin(modal, {top->hwnd, pid, enabled});
+  if (enabled) EnableWindow(pid, top->hwnd, false, modal);
+}
+
+void Parts::EndModal(uint32_t hwnd) {
+  std::optional<ModalOwners::Modal> m = modals_.End(hwnd);
+  if (m && m->enableAtEnd && windows_.Find(m->owner) != nullptr)
+    EnableWindow(m->pid, m->owner, true, hwnd);
+  modals_.WindowGone(hwnd);
 }
 
 bool Parts::Idle() const {

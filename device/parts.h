@@ -4,7 +4,8 @@
 // window-gone fan-out, and carries out what takes several parts at once: opening
 // a device path, closing a window the device draws, answering a message whose
 // window's state the device keeps and telling a control's parent what changed,
-// a program's arrival and its end.
+// enabling a window, a modal window's owner disabled for its life, a program's
+// arrival and its end.
 //
 // Request handlers, ctl commands and the web screen are given the parts, never
 // the event loop (device.h): the loop hands them its events and settles after
@@ -12,7 +13,7 @@
 //
 // Owns: every part. Changed by: the parts' own verbs, and ProgramConnected,
 // ProgramGone, Open, Start, StartStartupPrograms, CloseDeviceWindow,
-// AnswerInDevice, NotifyParent.
+// AnswerInDevice, NotifyParent, EnableWindow, BeginModal.
 #ifndef TAVRO_DEVICE_PARTS_H
 #define TAVRO_DEVICE_PARTS_H
 
@@ -33,6 +34,7 @@
 #include "input_panel.h"
 #include "journal.h"
 #include "message_boxes.h"
+#include "modal_owners.h"
 #include "options.h"
 #include "popup_menu.h"
 #include "processes.h"
@@ -61,6 +63,7 @@ class Parts {
   MessageBoxes& boxes() { return boxes_; }
   FilePickers& pickers() { return pickers_; }
   HelpViewers& viewers() { return viewers_; }
+  const ModalOwners& modals() const { return modals_; }
   InputPanel& inputPanel() { return inputPanel_; }
   Shell& shell() { return shell_; }
   const Shell& shell() const { return shell_; }
@@ -112,12 +115,30 @@ class Parts {
   // when the parent or its program has gone.
   void NotifyParent(uint32_t control, Notifications codes, std::function<void()> done);
 
+  // EnableWindow on behalf of program `pid` (journaled as its call; `modal` names
+  // the modal window that does it, 0 for the program's own call). When the state
+  // changes, the window is sent WM_ENABLE, as on the platform: the device sends it
+  // through the router to a window whose program answers its messages (a control,
+  // whose state the device keeps, and a window the device draws need none), and
+  // the program takes it at its next wait for a message. The platform's
+  // EnableWindow also sends WM_CANCELMODE before it disables; the handheld's sends
+  // only WM_ENABLE, and so does the device. Returns whether it was disabled before.
+  bool EnableWindow(int pid, uint32_t hwnd, bool enable, uint32_t modal = 0);
+  // Program `pid`'s modal window `modal` (a box, a picker, a dialog) opens over
+  // `owner` (its top-level window, when `owner` is a child): the owner is disabled
+  // for the modal window's life, if it is enabled, and enabled again once the modal
+  // window goes. No owner, or one that does not exist, is nothing to disable.
+  void BeginModal(int pid, uint32_t modal, uint32_t owner);
+
   // No message in flight or queued, no started program still connecting, no
   // deferred step left, and every program blocked waiting for its next message.
   bool Idle() const;
   nlohmann::json ScreenState() const;  // screen_state.cpp
 
  private:
+  // A window has gone: if it was a modal one, its owner is enabled again.
+  void EndModal(uint32_t hwnd);
+
   const DeviceOptions options_;
   Journal journal_;
   Console console_{options_.quiet};
@@ -133,6 +154,7 @@ class Parts {
   SaveLeftovers leftovers_;
   FilePickers pickers_;
   HelpViewers viewers_;
+  ModalOwners modals_;
 };
 
 #endif

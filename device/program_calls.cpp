@@ -171,10 +171,7 @@ void OnMoveWindow(Call& c, const proto::MoveWindow& m, const std::u16string&) {
 
 void OnEnableWindow(Call& c, const proto::EnableWindow& m, const std::u16string&) {
   if (c.ForeignControl(m.window)) return c.RefuseForeign("EnableWindow", m.window);
-  bool wasDisabled = c.parts.windows().Enable(m.window, m.enable != 0);
-  c.Record("EnableWindow", {{"hwnd", Hwnd(m.window)}, {"enable", JV::Bool(m.enable)}},
-           JV::Bool(wasDisabled));
-  c.Reply(wasDisabled);
+  c.Reply(c.parts.EnableWindow(c.pid, m.window, m.enable != 0));
 }
 
 void OnGetDlgItem(Call& c, const proto::GetDlgItem& m, const std::u16string&) {
@@ -340,7 +337,9 @@ void OnMessageBox(Call& c, const proto::MessageBox& m, const std::u16string& tai
                           {{"hwnd", Hwnd(m.owner)}, {"text", JV::Text(text)}, {"caption", JV::Text(caption)},
                            {"type", JV::Int(m.type)}},
                           {});
-  c.Reply(c.parts.boxes().Open(c.pid, m.type, caption, text, seq));
+  uint32_t box = c.parts.boxes().Open(c.pid, m.type, caption, text, seq);
+  c.parts.BeginModal(c.pid, box, m.owner);
+  c.Reply(box);
 }
 
 void OnShellExecute(Call& c, const proto::ShellExecute& m, const std::u16string& tail) {
@@ -449,7 +448,17 @@ void OnOpenFilePicker(Call& c, const proto::OpenFilePicker& m, const std::u16str
     return c.Reply(0, ERROR_INVALID_WINDOW_HANDLE);
   }
   uint64_t seq = c.Record("GetOpenFileNameW", std::move(args), {});
-  c.Reply(c.parts.pickers().Open(c.pid, std::move(request), seq));
+  uint32_t picker = c.parts.pickers().Open(c.pid, std::move(request), seq);
+  c.parts.BeginModal(c.pid, picker, m.owner);
+  c.Reply(picker);
+}
+
+void OnModalDialog(Call& c, const proto::ModalDialog& m, const std::u16string&) {
+  const Window* dialog = c.OwnWindow(m.window);
+  bool ok = dialog != nullptr && dialog->parent == 0 && c.parts.windows().Find(m.owner) != nullptr;
+  c.Record("DialogBoxIndirectParamW", {{"hwnd", Hwnd(m.window)}, {"owner", Hwnd(m.owner)}}, JV::Bool(ok));
+  if (ok) c.parts.BeginModal(c.pid, m.window, m.owner);
+  c.Reply(ok, ok ? 0 : ERROR_INVALID_WINDOW_HANDLE);
 }
 
 // The table of requests, made from the message list: a decoder that checks the

@@ -115,6 +115,7 @@ void Router::Finish(uint32_t token, int64_t result) { Complete(token, result); }
 void Router::WaitForMessage(int pid) {
   Mailbox* m = Find(pid);
   if (m == nullptr) return;
+  ++m->messageWaits;
   m->waits.push_back({Wait::Kind::Get, 0});
   TryDeliver(*m);
 }
@@ -165,6 +166,17 @@ bool Router::Waiting(int pid) const {
 
 bool Router::Waiting(const Mailbox& m) {
   return m.sent.empty() && m.posted.empty() && m.waits.size() == 1 && m.waits.back().kind == Wait::Kind::Get;
+}
+
+bool Router::WaitsForInput(int pid) const {
+  const Mailbox* m = Find(pid);
+  return m != nullptr && m->sent.empty() && m->posted.empty() && !m->waits.empty() &&
+         m->waits.back().kind == Wait::Kind::Get;
+}
+
+uint64_t Router::MessageWaits(int pid) const {
+  const Mailbox* m = Find(pid);
+  return m != nullptr ? m->messageWaits : 0;
 }
 
 bool Router::Settled() const {

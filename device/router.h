@@ -85,6 +85,12 @@ class Router {
 
   // Whether the program waits for its next message with nothing queued for it.
   bool Waiting(int pid) const;
+  // Whether the program's innermost wait is for its next message, with nothing
+  // queued for it: it waits for input, also in a nested loop (a box's) inside the
+  // handling of a message sent to it.
+  bool WaitsForInput(int pid) const;
+  // How often the program has asked for its next message (GetMessage) so far.
+  uint64_t MessageWaits(int pid) const;
   // No message in flight, and every connected program waits for its next one.
   bool Settled() const;
 
@@ -111,6 +117,7 @@ class Router {
     std::deque<Queued> sent;
     std::deque<Queued> posted;
     std::vector<Wait> waits;
+    uint64_t messageWaits = 0;  // GetMessage requests so far
   };
   // A sent message that has not returned to its sender yet.
   struct SentMessage {

@@ -1,5 +1,6 @@
 // The dialog manager, in three layers: parse the template, create the dialog and
-// its controls in the device, run the modal loop until EndDialog. The dialog's
+// its controls in the device, run the modal loop until EndDialog (the owner, if
+// any, disabled meanwhile). The dialog's
 // procedure runs here; the controls' state is kept by the device.
 #include <algorithm>
 #include <string>
@@ -105,7 +106,7 @@ bool CreateDialogWindows(Dialog& d, const DialogTemplate& t) {
 
 }  // namespace
 
-INT_PTR DialogBoxIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW hDialogTemplate, HWND,
+INT_PTR DialogBoxIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW hDialogTemplate, HWND hWndParent,
                                 DLGPROC lpDialogFunc, LPARAM dwInitParam) {
   if (hDialogTemplate == nullptr || lpDialogFunc == nullptr) {
     SetLastErrorCode(ERROR_INVALID_PARAMETER);
@@ -131,6 +132,9 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW hDialogTemplate, HWND
     proto::ShowWindow show{d.hwnd, SW_SHOW};
     device_link::Call(show);
   }
+  // Shown, the dialog disables its owner until it goes; the device enables the
+  // owner again then, however the dialog ends.
+  if (hWndParent != nullptr && !d.ended) device_link::Call(proto::ModalDialog{d.hwnd, WindowNumber(hWndParent)});
   while (!d.ended) PumpMessage();
   DestroyWindow(ToHwnd(d.hwnd));
   gDialogs.erase(std::find(gDialogs.begin(), gDialogs.end(), &d));

@@ -84,6 +84,7 @@ static_assert(sizeof(FrameHeader) == 8);
   X(SipInfo, 30, Program, Reply)                           \
   X(CreateProcess, 31, Program, Reply)                     \
   X(OpenFilePicker, 32, Program, Reply)                    \
+  X(ModalDialog, 33, Program, Reply)                       \
   X(ControlRequest, 100, Control, ControlDone)             \
   X(ControlOutput, 101, Device, None)                      \
   X(ControlDone, 102, Device, None)
@@ -393,6 +394,16 @@ struct OpenFilePicker {
   uint32_t flags;        // OFN_*
   uint32_t filterIndex;  // 1 for the first pair; 0 the first too
   uint32_t reserved;
+};
+
+// DialogBoxIndirectParamW with an owner: the caller's dialog `window` runs
+// modally over `owner` (its top-level window, if `owner` is a child). The device
+// disables the owner now, if it is enabled, and enables it again when the dialog
+// goes, however it goes. Reply value: BOOL.
+struct ModalDialog {
+  static constexpr Kind kind = Kind::ModalDialog;
+  uint32_t window;
+  uint32_t owner;
 };
 
 // The input panel's state as SIPINFO carries it (its cbSize aside).

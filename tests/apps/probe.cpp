@@ -2,12 +2,13 @@
 // its command line says.
 //
 //   window TEXT [partner OTHER] [ignore-close] [hidden] [newsave PATH] [buttons]
-//               [die-on-update]
+//               [die-on-update] [rows N]
 //       runs a dialog captioned TEXT until it is closed; with ignore-close its
 //       procedure leaves WM_CLOSE to the platform; hidden hides it at once;
 //       newsave first makes PATH.PID.new anew, as a save begins, and leaves it;
 //       buttons runs the dialog of every kind of button (probe.rc) instead;
-//       die-on-update ends the program at once, exit code 3, on an EN_UPDATE.
+//       die-on-update ends the program at once, exit code 3, on an EN_UPDATE;
+//       rows fills its list box with N rows in WM_INITDIALOG, after the caption.
 //       It answers the messages of probe_messages.h (for chains between two
 //       probes, a death without an answer, a box, an icon).
 //   find TEXT     prints what FindWindowW(NULL, TEXT) returns, as a number
@@ -34,6 +35,8 @@
 //                 EnableWindow(FALSE) on control ID of the window with that text
 //                 (another program's): prints its result and the last error, then
 //                 whether the control is enabled
+//   box OWNER     MessageBoxW owned by the window with that text (another
+//                 program's), captioned "Box over OWNER": prints its answer
 //   run PROGRAM [CMDLINE]
 //                 CreateProcessW: prints "ok" or "error N"
 //   sipset FLAGS LEFT TOP RIGHT BOTTOM
@@ -58,6 +61,7 @@ bool gHidden = false;
 bool gDieOnUpdate = false;
 std::u16string gTitle;
 int gNotifications = 0;  // WM_COMMANDs from controls handled so far
+int gRows = 0;
 
 BOOL NotifyIcon(DWORD action, HWND hwnd, UINT uid, UINT callback) {
   NOTIFYICONDATA icon = {};
@@ -74,7 +78,13 @@ LRESULT ToPartner(UINT msg) { return SendMessageW(FindWindowW(nullptr, gPartner.
 INT_PTR ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
+      if (lParam != 0) {  // a dialog run by kProbeDialog: its caption comes along
+        SetWindowTextW(hwnd, reinterpret_cast<LPCWSTR>(lParam));
+        return FALSE;
+      }
       SetWindowTextW(hwnd, gTitle.c_str());
+      for (int row = 0; row < gRows; ++row)
+        SendDlgItemMessageW(hwnd, 102, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Row"));
       if (gHidden) ShowWindow(hwnd, SW_HIDE);
       return FALSE;
     case WM_CLOSE:
@@ -101,6 +111,13 @@ INT_PTR ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case kProbeKillPartnerNested: return ToPartner(kProbeHaveMeKilled) + 1000;
     case kProbeHaveMeKilled: return ToPartner(kProbeKillPartner) + 50;
     case kProbeAddIcon: return NotifyIcon(NIM_ADD, hwnd, static_cast<UINT>(wParam), static_cast<UINT>(lParam));
+    case kProbeEnable: return EnableWindow(hwnd, static_cast<BOOL>(wParam));
+    case kProbeDialog: {
+      std::u16string caption = u"Inner " + ToUtf16(std::to_string(wParam));
+      HRSRC found = FindResourceW(gInstance, u"PROBE", RT_DIALOG);
+      auto* dialog = static_cast<LPCDLGTEMPLATEW>(LoadResource(gInstance, found));
+      return DialogBoxIndirectParamW(gInstance, dialog, hwnd, ProbeProc, reinterpret_cast<LPARAM>(caption.c_str()));
+    }
     case kProbeBox: {
       std::u16string caption = u"Box " + ToUtf16(std::to_string(wParam));
       return MessageBoxW(hwnd, u"A box", caption.c_str(), MB_OK) + 10 * static_cast<INT_PTR>(wParam);
@@ -149,6 +166,7 @@ int RunWindow(const std::vector<std::string>& w) {
     if (w[i] == "ignore-close") gIgnoreClose = true;
     if (w[i] == "hidden") gHidden = true;
     if (w[i] == "newsave" && i + 1 < w.size()) StartSave(w[++i]);
+    if (w[i] == "rows" && i + 1 < w.size()) gRows = std::atoi(w[++i].c_str());
   }
   HRSRC found = FindResourceW(gInstance, dialogName, RT_DIALOG);
   auto* dialog = static_cast<LPCDLGTEMPLATEW>(LoadResource(gInstance, found));
@@ -255,6 +273,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR cmdline, int) {
     BOOL result = EnableWindow(control, FALSE);
     DWORD error = GetLastError();
     std::printf("%d %lu %d\n", result, static_cast<unsigned long>(error), IsWindowEnabled(control));
+    return 0;
+  }
+  if (w.size() == 2 && w[0] == "box") {
+    std::u16string caption = u"Box over " + ToUtf16(w[1]);
+    HWND owner = FindWindowW(nullptr, ToUtf16(w[1]).c_str());
+    std::printf("%d\n", MessageBoxW(owner, u"A box", caption.c_str(), MB_OK));
     return 0;
   }
   if ((w.size() == 2 || w.size() == 3) && w[0] == "run") {

@@ -38,6 +38,11 @@ inline constexpr unsigned kProbeAddIcon = WM_USER + 0x0A;
 // (WM_COMMAND with a control's handle) its procedure handled before the call
 // returned.
 inline constexpr unsigned kProbeSetText = WM_USER + 0x0B;
+// EnableWindow(the probe's window, wParam); returns its result.
+inline constexpr unsigned kProbeEnable = WM_USER + 0x0C;
+// Runs a dialog captioned "Inner N" (N: wParam) owned by the probe's window, and
+// returns its result (0 when closed).
+inline constexpr unsigned kProbeDialog = WM_USER + 0x0D;
 
 // A message as the control interface and the probe's command line take it: "0x401".
 inline std::string Hex(unsigned value) {

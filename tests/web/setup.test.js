@@ -70,6 +70,33 @@ test("Apply+Test from the page: the warning, then one tray tool with the new tit
     assert.equal(await page.locator("[data-icon]").count(), 1);
   }));
 
+test("under the warning the form is drawn disabled and ignores taps, until the warning is answered", () =>
+  withSetup(async (device, page, form) => {
+    await control(form, 1017).click();  // Apply+Test, with a tray tool running
+    const warning = windowCaptioned(page, "TAVRO-Setup \\[Test\\]");
+    await warning.waitFor();
+    await until(async () => (await form.getAttribute("class")).includes("disabled"), "the form is drawn disabled");
+    const close = page.locator(".taskbar [data-close]");
+    for (const button of [control(form, 1017), control(form, 1020), close]) assert.equal(await button.isDisabled(), true);
+    if (process.env.TAVRO_SCREENSHOT) await page.screenshot({ path: process.env.TAVRO_SCREENSHOT });
+    // Taps on the form give the device nothing: Apply+Test again, Cancel, an icon's
+    // row (clicks sent to each element itself, past what covers it), the taskbar's
+    // close; the command after the first Apply+Test is the warning's OK.
+    for (const target of [control(form, 1017), control(form, 1020), control(form, 1013).locator('[data-row="0"]'), close])
+      await target.dispatchEvent("click");
+    const box = await warning.getAttribute("data-window");
+    const ok = ["button", box, "1"];
+    await warning.locator('[data-control="1"]').click();
+    // What the page gives for the taps (its journal pane reads the journal beside).
+    const inputs = () => page.commands.filter((c) => c[0] !== "journal");
+    await until(async () => JSON.stringify(inputs().at(-1)) === JSON.stringify(ok), "the OK went out");
+    const formHwnd = await form.getAttribute("data-window");
+    const applyTest = inputs().findIndex((c) => c.join(" ") === `button ${formHwnd} 1017`);
+    assert.deepEqual(inputs().slice(applyTest + 1), [ok]);
+    await until(async () => !(await form.getAttribute("class")).includes("disabled"), "the form is enabled again");
+    assert.equal(await control(form, 1017).isDisabled(), false);
+  }));
+
 test("the applet is picked with the file picker in the page, and not saved until Apply", () =>
   withSetup(async (device, page, form) => {
     const file = path.join(device.root, "windows", "tavro.tavro");

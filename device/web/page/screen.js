@@ -69,7 +69,8 @@ const Screen = (() => {
       input.typed(focus.hwnd, focus.id, text);
     },
     enter() {
-      if (focus && editNode(focus)) command("key", focus.hwnd, "enter");
+      const node = focus && editNode(focus);
+      if (node && !node.disabled) command("key", focus.hwnd, "enter");
     },
     redraw,
   };
@@ -118,7 +119,10 @@ const Screen = (() => {
     if (bare) {
       const close = el("button", "close", { type: "button", "data-close": bare.hwnd, title: `Close ${bare.text}` });
       close.textContent = "×";
-      close.addEventListener("click", () => command("close", bare.hwnd));
+      close.disabled = !bare.enabled;
+      close.addEventListener("click", () => {
+        if (bare.enabled) command("close", bare.hwnd);
+      });
       bar.append(close);
     }
     const tray = el("div", "tray");
@@ -226,7 +230,7 @@ const Screen = (() => {
     if (state.menu) return command("menu", "dismiss");
     if (startList) return toggleStart();
     const top = state.windows.find((w) => w.visible);
-    if (top) command("key", top.hwnd, "esc");
+    if (top && top.enabled) command("key", top.hwnd, "esc");
   }
 
   return {

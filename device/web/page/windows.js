@@ -1,7 +1,9 @@
 // The top-level windows as the device's state describes them: dialogs with every
 // control drawn at its rect, message boxes with their buttons, a program's own
 // windows (Calc), and the setup's file picker and help viewer. Everything a
-// person can tap carries a data attribute naming what the device calls it.
+// person can tap carries a data attribute naming what the device calls it. A
+// disabled window (an owner while its box, picker or dialog is open) is drawn
+// greyed with its buttons disabled, and ignores every tap and key on it.
 // Texts come from programs: they are set as text, never as markup.
 "use strict";
 
@@ -133,7 +135,7 @@ const Windows = (() => {
     node.dataset.control = c.id;
     place(node, ...c.rect);
     if ("disabled" in node) node.disabled = !c.enabled || !win.enabled;
-    else if (!c.enabled) node.classList.add("disabled");
+    else if (!c.enabled || !win.enabled) node.classList.add("disabled");
     return node;
   }
 
@@ -152,6 +154,7 @@ const Windows = (() => {
     title.textContent = w.text;
     const close = el("button", "close", { type: "button", "data-close": w.hwnd, "aria-label": "Close" });
     close.textContent = "×";
+    close.disabled = !w.enabled;
     close.addEventListener("click", () => input.command("close", w.hwnd));
     bar.append(title, close);
     return bar;
@@ -165,6 +168,7 @@ const Windows = (() => {
     for (const b of w.buttons || []) {
       const button = el("button", "button", { type: "button", "data-control": b.id });
       button.textContent = b.text;
+      button.disabled = !w.enabled;
       button.addEventListener("click", () => input.command("button", w.hwnd, b.id));
       buttons.append(button);
     }
@@ -191,6 +195,7 @@ const Windows = (() => {
     }
     const cancel = el("button", "button", { type: "button", "data-control": "cancel" });
     cancel.textContent = "Cancel";
+    cancel.disabled = !w.enabled;
     cancel.addEventListener("click", () => input.command("pick", "cancel"));
     body.append(where, list, cancel);
     return body;
@@ -209,6 +214,18 @@ const Windows = (() => {
     return body;
   }
 
+  // A disabled window takes no input: a tap or a key anywhere on it stops before it
+  // reaches what it was for.
+  function refuseInput(node) {
+    node.classList.add("disabled");
+    node.setAttribute("aria-disabled", "true");
+    for (const type of ["click", "dblclick", "input", "keydown"])
+      node.addEventListener(type, (event) => {
+        event.stopPropagation();
+        event.preventDefault();
+      }, true);
+  }
+
   // One top-level window; its rect is its client area, and a caption bar, where
   // it has one, sits above it (kept on the screen).
   function draw(w, input) {
@@ -217,6 +234,7 @@ const Windows = (() => {
     if (w.kind === "messagebox") {
       place(node, x, y, width, height);
       node.append(captionBar(w, input), messageBody(w, input));
+      if (!w.enabled) refuseInput(node);
       return node;
     }
     const caption = hasCaption(w) || w.kind === "picker" || w.kind === "viewer";
@@ -230,7 +248,7 @@ const Windows = (() => {
     if (w.kind === "viewer") client.append(viewerBody(w));
     drawControls(w, w.controls, input, client);
     node.append(client);
-    if (!w.enabled) node.classList.add("disabled");
+    if (!w.enabled) refuseInput(node);
     return node;
   }
 

@@ -7,11 +7,18 @@ const path = require("node:path");
 const { launch } = require("./browser");
 
 // Opens the device's address in a new page of `browser`. What the page's scripts
-// throw is kept in `page.failures`, for the test to check it has none.
+// throw is kept in `page.failures`, for the test to check it has none, and the
+// commands the page gives the device, in order, in `page.commands` (each its words).
 async function openScreen(browser, device) {
   const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
   page.failures = [];
   page.on("pageerror", (error) => page.failures.push(error.message));
+  page.commands = [];
+  page.on("websocket", (socket) =>
+    socket.on("framesent", ({ payload }) => {
+      const message = JSON.parse(payload);
+      if (message.command) page.commands.push(message.command);
+    }));
   await page.goto(device.address);
   await page.locator("[data-start]").waitFor();
   return page;
