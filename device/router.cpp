@@ -41,14 +41,23 @@ int Router::ReceiverOf(uint32_t hwnd) const {
 Router::Posted Router::Post(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam, int fromPid) {
   int pid = ReceiverOf(hwnd);
   if (pid == 0) return Posted::NoReceiver;
-  if (QueueFull(hwnd)) return Posted::QueueFull;
+  if (Find(pid)->posted.size() >= kMaxPosted) return Posted::QueueFull;
   PostToProgram(pid, hwnd, message, wParam, lParam, fromPid);
   return Posted::Yes;
 }
 
-bool Router::QueueFull(uint32_t hwnd) const {
+Router::Posted Router::Input(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam) {
+  Mailbox* m = Find(ReceiverOf(hwnd));
+  if (m == nullptr) return Posted::NoReceiver;
+  if (m->input.size() >= kMaxInput) return Posted::QueueFull;
+  m->input.push_back({0, hwnd, message, wParam, lParam, 0, {}});
+  TryDeliver(*m);
+  return Posted::Yes;
+}
+
+bool Router::InputFull(uint32_t hwnd, std::size_t count) const {
   const Mailbox* m = Find(ReceiverOf(hwnd));
-  return m != nullptr && m->posted.size() >= kMaxPosted;
+  return m != nullptr && m->input.size() + count > kMaxInput;
 }
 
 bool Router::PostToProgram(int pid, uint32_t window, uint32_t message, int64_t wParam, int64_t lParam,
@@ -155,6 +164,7 @@ void Router::WindowGone(uint32_t hwnd) {
       }
     }
     std::erase_if(m.posted, [hwnd](const Queued& q) { return q.hwnd == hwnd; });
+    std::erase_if(m.input, [hwnd](const Queued& q) { return q.hwnd == hwnd; });
   }
 }
 
@@ -164,7 +174,7 @@ bool Router::Waiting(int pid) const {
 }
 
 bool Router::Waiting(const Mailbox& m) {
-  return m.sent.empty() && m.posted.empty() && m.waits.size() == 1 && m.waits.back().kind == Wait::Kind::Get;
+  return m.sent.empty() && m.posted.empty() && m.input.empty() && m.waits.size() == 1 && m.waits.back().kind == Wait::Kind::Get;
 }
 
 bool Router::Settled() const {
@@ -184,12 +194,29 @@ const Router::Mailbox* Router::Find(int pid) const {
   return it == mailboxes_.end() || it->second.connection == nullptr ? nullptr : &it->second;
 }
 
+// Sent messages first; then posted ones, but another program's post (not the end
+// of a box, menu or picker, which the program's own loop waits for) lets a
+// waiting input message go first once kPostsBeforeInput such posts have passed it.
+std::deque<Router::Queued>* Router::NextQueue(Mailbox& m) {
+  if (!m.sent.empty()) return &m.sent;
+  if (m.waits.back().kind != Wait::Kind::Get) return nullptr;
+  if (!m.posted.empty()) {
+    const Queued& post = m.posted.front();
+    bool others = post.fromPid != m.pid && post.message != proto::kDoneMessage;
+    if (m.input.empty() || !others || m.postsPassedInput < kPostsBeforeInput) {
+      if (!m.input.empty() && others) ++m.postsPassedInput;
+      return &m.posted;
+    }
+  }
+  if (m.input.empty()) return nullptr;
+  m.postsPassedInput = 0;
+  return &m.input;
+}
+
 void Router::TryDeliver(Mailbox& m) {
   while (!m.waits.empty() && m.waits.back().kind != Wait::Kind::Handle) {
     bool waitingForAny = m.waits.back().kind == Wait::Kind::Get;
-    std::deque<Queued>* queue = !m.sent.empty()                    ? &m.sent
-                                : (waitingForAny && !m.posted.empty()) ? &m.posted
-                                                                       : nullptr;
+    std::deque<Queued>* queue = NextQueue(m);
     if (queue == nullptr) return;
     Queued q = queue->front();
     queue->pop_front();
@@ -199,7 +226,7 @@ void Router::TryDeliver(Mailbox& m) {
       if (q.token != 0) Complete(q.token, 0);
       continue;
     }
-    if (waitingForAny && q.token == 0) m.waits.pop_back();  // a posted message ends the wait
+    if (waitingForAny && q.token == 0) m.waits.pop_back();  // a posted message or input ends the wait
     std::vector<std::pair<const char*, JV>> args = {{"hwnd", JV::Int(q.hwnd)},     {"msg", JV::Int(q.message)},
                                                    {"wParam", JV::Int(q.wParam)}, {"lParam", JV::Int(q.lParam)},
                                                    {"sent", JV::Bool(q.token != 0)}, {"from", JV::Int(q.fromPid)}};
