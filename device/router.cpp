@@ -41,8 +41,10 @@ int Router::ReceiverOf(uint32_t hwnd) const {
 Router::Posted Router::Post(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam, int fromPid) {
   int pid = ReceiverOf(hwnd);
   if (pid == 0) return Posted::NoReceiver;
-  if (Find(pid)->posted.size() >= kMaxPosted) return Posted::QueueFull;
-  PostToProgram(pid, hwnd, message, wParam, lParam, fromPid);
+  Mailbox* m = Find(pid);
+  if (m->posted.size() >= kMaxPosted) return Posted::QueueFull;
+  m->posted.push_back({0, hwnd, message, wParam, lParam, fromPid, {}});
+  TryDeliver(*m);
   return Posted::Yes;
 }
 
@@ -64,7 +66,7 @@ bool Router::PostToProgram(int pid, uint32_t window, uint32_t message, int64_t w
                            int fromPid, std::u16string text) {
   Mailbox* m = Find(pid);
   if (m == nullptr) return false;
-  m->posted.push_back({0, window, message, wParam, lParam, fromPid, std::move(text)});
+  m->input.push_back({0, window, message, wParam, lParam, fromPid, std::move(text)});
   TryDeliver(*m);
   return true;
 }
@@ -194,15 +196,14 @@ const Router::Mailbox* Router::Find(int pid) const {
   return it == mailboxes_.end() || it->second.connection == nullptr ? nullptr : &it->second;
 }
 
-// Sent messages first; then posted ones, but another program's post (not the end
-// of a box, menu or picker, which the program's own loop waits for) lets a
-// waiting input message go first once kPostsBeforeInput such posts have passed it.
+// Sent messages first; then posted ones, but a post from anyone but the program
+// itself lets a waiting input message go first once kPostsBeforeInput such posts
+// have passed it.
 std::deque<Router::Queued>* Router::NextQueue(Mailbox& m) {
   if (!m.sent.empty()) return &m.sent;
   if (m.waits.back().kind != Wait::Kind::Get) return nullptr;
   if (!m.posted.empty()) {
-    const Queued& post = m.posted.front();
-    bool others = post.fromPid != m.pid && post.message != proto::kDoneMessage;
+    bool others = m.posted.front().fromPid != m.pid;
     if (m.input.empty() || !others || m.postsPassedInput < kPostsBeforeInput) {
       if (!m.input.empty() && others) ++m.postsPassedInput;
       return &m.posted;

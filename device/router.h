@@ -3,7 +3,8 @@
 // program that waits for a message takes them as the platform's GetMessage does:
 // the first sent one, else the first posted one, else the first of a person's
 // input (taps, keys, what a control tells its dialog of a person's input), so what
-// a tap makes a program post to itself is handled before the next tap. Posts of
+// a tap makes a program post to itself is handled before the next tap; the ends of
+// boxes, menus and pickers are input too. Posts of
 // other programs may go before a waiting input message only kPostsBeforeInput
 // times: however they flood a program, a person's input waits behind a few of
 // them, never behind a full posted queue. A program that waits for the result of
@@ -67,8 +68,10 @@ class Router {
   // Whether the input queue of the window's program lacks room for `count` more
   // (a tap is two).
   bool InputFull(uint32_t hwnd, std::size_t count = 1) const;
-  // Posts to a program; `window` need not be one (the end of a box, menu or
-  // picker, which may carry a text: the path picked).
+  // The end of a program's box, menu or picker (which may carry a text: the path
+  // picked); `window` need not be one any more. It is the person's answer, or the
+  // device's, and goes to the input queue whatever its bound, so that the nested
+  // loop waiting for it is not held back by other programs' posts.
   bool PostToProgram(int pid, uint32_t window, uint32_t message, int64_t wParam, int64_t lParam,
                      int fromPid = 0, std::u16string text = {});
   // A program's SendMessageW to a window of `targetPid`; the sender waits for the
