@@ -58,6 +58,13 @@ bool MakeTempPath(LPCWSTR path, WCHAR (&temp)[kTempPathChars]) {
   return true;
 }
 
+// The code the last call failed with; ERROR_WRITE_FAULT when it set none (a write
+// that took fewer bytes without saying why).
+DWORD FailureCode() {
+  DWORD code = GetLastError();
+  return code == ERROR_SUCCESS ? ERROR_WRITE_FAULT : code;
+}
+
 // Writes every field in file order; true only when each was written whole.
 bool WriteFields(HANDLE file, const ConfigRecord* record) {
   const BYTE* base = reinterpret_cast<const BYTE*>(record);
@@ -92,15 +99,16 @@ bool OpenCurrentFile(LPCWSTR path, HANDLE* current) {
 }
 
 // Writes the record to a new file at `temp`, flushed and closed; on failure no
-// file is left there.
-bool WriteTempFile(LPCWSTR temp, HANDLE current, const ConfigRecord* record) {
+// file is left there. ERROR_SUCCESS, or the code of the step that failed (taken
+// before the cleanup, which sets codes of its own).
+DWORD WriteTempFile(LPCWSTR temp, HANDLE current, const ConfigRecord* record) {
   HANDLE file = CreateTempFile(temp, current);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = WriteFields(file, record);
-  ok = ok && FlushFileBuffers(file);
-  ok = CloseHandle(file) && ok;
-  if (!ok) DeleteFileW(temp);
-  return ok;
+  if (file == INVALID_HANDLE_VALUE) return FailureCode();
+  DWORD error = ERROR_SUCCESS;
+  if (!WriteFields(file, record) || !FlushFileBuffers(file)) error = FailureCode();
+  if (!CloseHandle(file) && error == ERROR_SUCCESS) error = FailureCode();
+  if (error != ERROR_SUCCESS) DeleteFileW(temp);
+  return error;
 }
 
 }  // namespace
@@ -135,16 +143,20 @@ void LoadConfig(LPCWSTR path, ConfigRecord* record) {
   CloseHandle(file);
 }
 
-void SaveConfig(LPCWSTR path, const ConfigRecord* record) {
-  if (path == nullptr) return;
+DWORD SaveConfig(LPCWSTR path, const ConfigRecord* record) {
+  if (path == nullptr) return ERROR_INVALID_PARAMETER;
   WCHAR temp[kTempPathChars];
-  if (!MakeTempPath(path, temp)) return;
+  if (!MakeTempPath(path, temp)) return ERROR_INVALID_NAME;
   HANDLE current;
-  if (!OpenCurrentFile(path, &current)) return;
-  bool written = WriteTempFile(temp, current, record);
+  if (!OpenCurrentFile(path, &current)) return FailureCode();
+  DWORD error = WriteTempFile(temp, current, record);
   // Closed before the rename: the platform renames no file over an open one.
   if (current != INVALID_HANDLE_VALUE) CloseHandle(current);
-  if (written && !MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING)) DeleteFileW(temp);
+  if (error == ERROR_SUCCESS && !MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING)) {
+    error = FailureCode();
+    DeleteFileW(temp);
+  }
+  return error;
 }
 
 void CopyConfigText(WCHAR* dst, int dstCapacity, const WCHAR* field, int fieldCapacity) {

@@ -75,8 +75,11 @@ void LoadConfig(LPCWSTR path, ConfigRecord* record);
 // signal leaves it behind, which the device removes once the writer has gone (on
 // the host, tavro-config's next save of the file does). A link at `path` is
 // replaced, not followed: host tools that may be given one pass its target.
-// Failures are not reported.
-void SaveConfig(LPCWSTR path, const ConfigRecord* record);
+// Returns ERROR_SUCCESS, or the platform's code of the step that failed
+// (ERROR_DISK_FULL on a full disk, ERROR_ACCESS_DENIED for a file that may not be
+// overwritten, ...), so that a caller can tell the person; the file is whole
+// either way.
+DWORD SaveConfig(LPCWSTR path, const ConfigRecord* record);
 
 // Copies the text of a record field of `fieldCapacity` units into `dst`: up to the
 // field's first NUL, or the whole field when it holds none, cut to dstCapacity - 1

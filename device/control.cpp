@@ -110,12 +110,18 @@ std::string QueueFullMessage(const std::string& window) {
          " posted messages waiting, the most its queue holds; try again once it has taken some";
 }
 
-// Posts as a ctl command does, and ends the call when the post fails.
-bool PostOrFail(const ControlCall& c, uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam,
-                const char* nobody) {
-  switch (c.parts.router().Post(hwnd, message, wParam, lParam, 0)) {
+// A person's input meets a full queue only at a program that takes nothing.
+std::string InputFullMessage(const std::string& window) {
+  return "the program of window " + window + " has " + std::to_string(Router::kMaxInput) +
+         " input messages waiting, the most its input queue holds: it takes no input now";
+}
+
+// Ends the call when a post or a person's input did not reach the window's
+// program; `full` is what the call says of a full queue.
+bool ReachedOrFail(const ControlCall& c, Router::Posted posted, const std::string& full, const char* nobody) {
+  switch (posted) {
     case Router::Posted::Yes: return true;
-    case Router::Posted::QueueFull: c.Fail(QueueFullMessage(c.args[0])); return false;
+    case Router::Posted::QueueFull: c.Fail(full); return false;
     case Router::Posted::NoReceiver: break;
   }
   c.Fail("window " + c.args[0] + " has no program to take " + nobody);
@@ -217,7 +223,8 @@ void Key(ControlCall& c) {
     c.parts.boxes().Answer(w->hwnd, MessageBoxes::Buttons(box->type).front());
     return c.Done(0);
   }
-  if (PostOrFail(c, w->hwnd, WM_KEYDOWN, vk, 0, "the key")) c.Done(0);
+  if (ReachedOrFail(c, c.parts.router().Input(w->hwnd, WM_KEYDOWN, vk, 0), InputFullMessage(c.args[0]), "the key"))
+    c.Done(0);
 }
 
 // A number argument within [lowest, highest]; refuses the call otherwise.
@@ -234,7 +241,7 @@ void TapCommand(ControlCall& c, bool doubleTap) {
   if (!NumberArg(c, c.args[1], uid, "an icon's uID", 0, UINT32_MAX)) return;
   uint32_t hwnd = WindowNumberArg(c, c.args[0]);
   if (hwnd == 0) return;
-  if (c.parts.router().QueueFull(hwnd)) return c.Fail(QueueFullMessage(c.args[0]));
+  if (c.parts.router().InputFull(hwnd, 2)) return c.Fail(InputFullMessage(c.args[0]));
   if (!c.parts.taskbar().Tap(hwnd, static_cast<uint32_t>(uid), doubleTap))
     return c.Fail("there is no taskbar icon " + c.args[0] + " " + c.args[1] + " (see `show` for the icons)");
   c.Done(0);
@@ -275,13 +282,21 @@ const Window* ControlArg(const ControlCall& c, const Window& dialog, const std::
   return control;
 }
 
-// What a control tells its dialog of a person's input, posted: it takes its turn
-// behind what the person did before, as input taken from the queue does. A
-// program's own changes (BM_SETCHECK, LB_SETCURSEL) notify nothing.
+// What a control tells its dialog of a person's input goes to the input queue:
+// it takes its turn behind what the person did before. A program's own changes
+// (BM_SETCHECK, LB_SETCURSEL) notify nothing.
 void Notify(ControlCall& c, const Window& dialog, const Window& control, const Notifications& codes) {
   for (uint16_t code : codes)
-    c.parts.router().Post(dialog.hwnd, WM_COMMAND, (static_cast<int64_t>(code) << 16) | (control.id & 0xFFFF),
-                          control.hwnd, 0);
+    c.parts.router().Input(dialog.hwnd, WM_COMMAND, (static_cast<int64_t>(code) << 16) | (control.id & 0xFFFF),
+                           control.hwnd);
+}
+
+// Whether the dialog's program has room for `count` more input messages; fails the
+// call, before the control changes, when it has not.
+bool RoomForInput(const ControlCall& c, const Window& dialog, std::size_t count) {
+  if (!c.parts.router().InputFull(dialog.hwnd, count)) return true;
+  c.Fail(InputFullMessage(c.args[0]));
+  return false;
 }
 
 void Button(ControlCall& c) {
@@ -299,6 +314,7 @@ void Button(ControlCall& c) {
   const Window* control = ControlArg(c, *w, c.args[1]);
   if (control == nullptr) return;
   if (!control->Kind().clicks) return c.Fail("control " + c.args[1] + " is no button");
+  if (!RoomForInput(c, *w, 1)) return;
   c.parts.windows().Click(control->hwnd);
   Notify(c, *w, *control, {BN_CLICKED});
   c.Done(0);
@@ -322,8 +338,10 @@ void Type(ControlCall& c) {
   const Window* control = ControlOfKind(c, dialog, proto::WindowKind::Edit, "edit box");
   if (control == nullptr) return;
   if (control->style & ES_READONLY) return c.Fail("edit box " + c.args[1] + " is read-only");
+  Notifications codes = TextChanged(*control, true);
+  if (!RoomForInput(c, *dialog, codes.size())) return;
   c.parts.windows().Type(control->hwnd, ToUtf16(c.args[2]));
-  Notify(c, *dialog, *control, TextChanged(*control, true));
+  Notify(c, *dialog, *control, codes);
   c.Done(0);
 }
 
@@ -338,6 +356,7 @@ void Select(ControlCall& c) {
     std::string some = rows == 0 ? "no rows" : "rows 0 to " + std::to_string(rows - 1);
     return c.Fail("list box " + c.args[1] + " has " + some + "; -1 selects none");
   }
+  if (!RoomForInput(c, *dialog, 1)) return;
   c.parts.windows().Select(control->hwnd, static_cast<int>(row));
   if (control->style & LBS_NOTIFY) Notify(c, *dialog, *control, {LBN_SELCHANGE});
   c.Done(0);
@@ -418,7 +437,9 @@ void Post(ControlCall& c) {
   const Window* w;
   int64_t n[3];
   if (!MessageArgs(c, w, n)) return;
-  if (PostOrFail(c, w->hwnd, static_cast<uint32_t>(n[0]), n[1], n[2], "the message")) c.Done(0);
+  if (ReachedOrFail(c, c.parts.router().Post(w->hwnd, static_cast<uint32_t>(n[0]), n[1], n[2], 0),
+                    QueueFullMessage(c.args[0]), "the message"))
+    c.Done(0);
 }
 
 // The journal goes out in pieces, each once the asker has taken most of the one

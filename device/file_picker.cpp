@@ -118,6 +118,10 @@ bool FilePickers::Pick(uint32_t hwnd, std::u16string_view choice, std::string& e
     error = "\"" + ToUtf8(choice) + "\" is no device path (an empty, \".\" or \"..\" component)";
     return false;
   }
+  if (!shell_.Beneath(path)) {
+    error = ToUtf8(path) + " is a link to a folder, or a folder on the way to it is, which the picker does not follow";
+    return false;
+  }
   if (shell_.Kind(path) == 2) {
     p.folder = relative.empty() ? u"\\" : path;
     return true;

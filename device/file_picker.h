@@ -1,6 +1,8 @@
 // File pickers: the window GetOpenFileNameW opens, of the device's own drawing. It
 // lists a folder of the device, its folders and the files that match the chosen
 // filter's pattern; a person enters a folder, goes up, picks a file or cancels.
+// It stays beneath the root as every other path call does: a link to a folder is
+// neither listed nor entered, and no path through one is returned.
 // The program that opened it waits in a nested loop; the end is posted to it with
 // the path picked.
 //

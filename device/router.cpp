@@ -41,21 +41,32 @@ int Router::ReceiverOf(uint32_t hwnd) const {
 Router::Posted Router::Post(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam, int fromPid) {
   int pid = ReceiverOf(hwnd);
   if (pid == 0) return Posted::NoReceiver;
-  if (QueueFull(hwnd)) return Posted::QueueFull;
-  PostToProgram(pid, hwnd, message, wParam, lParam, fromPid);
+  Mailbox* m = Find(pid);
+  if (m->posted.size() >= kMaxPosted) return Posted::QueueFull;
+  m->posted.push_back({0, hwnd, message, wParam, lParam, fromPid, {}});
+  TryDeliver(*m);
   return Posted::Yes;
 }
 
-bool Router::QueueFull(uint32_t hwnd) const {
+Router::Posted Router::Input(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam) {
+  Mailbox* m = Find(ReceiverOf(hwnd));
+  if (m == nullptr) return Posted::NoReceiver;
+  if (m->input.size() >= kMaxInput) return Posted::QueueFull;
+  m->input.push_back({0, hwnd, message, wParam, lParam, 0, {}});
+  TryDeliver(*m);
+  return Posted::Yes;
+}
+
+bool Router::InputFull(uint32_t hwnd, std::size_t count) const {
   const Mailbox* m = Find(ReceiverOf(hwnd));
-  return m != nullptr && m->posted.size() >= kMaxPosted;
+  return m != nullptr && m->input.size() + count > kMaxInput;
 }
 
 bool Router::PostToProgram(int pid, uint32_t window, uint32_t message, int64_t wParam, int64_t lParam,
                            int fromPid, std::u16string text) {
   Mailbox* m = Find(pid);
   if (m == nullptr) return false;
-  m->posted.push_back({0, window, message, wParam, lParam, fromPid, std::move(text)});
+  m->input.push_back({0, window, message, wParam, lParam, fromPid, std::move(text)});
   TryDeliver(*m);
   return true;
 }
@@ -156,6 +167,7 @@ void Router::WindowGone(uint32_t hwnd) {
       }
     }
     std::erase_if(m.posted, [hwnd](const Queued& q) { return q.hwnd == hwnd; });
+    std::erase_if(m.input, [hwnd](const Queued& q) { return q.hwnd == hwnd; });
   }
 }
 
@@ -165,7 +177,7 @@ bool Router::Waiting(int pid) const {
 }
 
 bool Router::Waiting(const Mailbox& m) {
-  return m.sent.empty() && m.posted.empty() && m.waits.size() == 1 && m.waits.back().kind == Wait::Kind::Get;
+  return m.sent.empty() && m.posted.empty() && m.input.empty() && m.waits.size() == 1 && m.waits.back().kind == Wait::Kind::Get;
 }
 
 bool Router::WaitsForInput(int pid) const {
@@ -196,12 +208,28 @@ const Router::Mailbox* Router::Find(int pid) const {
   return it == mailboxes_.end() || it->second.connection == nullptr ? nullptr : &it->second;
 }
 
+// Sent messages first; then posted ones, but a post from anyone but the program
+// itself lets a waiting input message go first once kPostsBeforeInput such posts
+// have passed it.
+std::deque<Router::Queued>* Router::NextQueue(Mailbox& m) {
+  if (!m.sent.empty()) return &m.sent;
+  if (m.waits.back().kind != Wait::Kind::Get) return nullptr;
+  if (!m.posted.empty()) {
+    bool others = m.posted.front().fromPid != m.pid;
+    if (m.input.empty() || !others || m.postsPassedInput < kPostsBeforeInput) {
+      if (!m.input.empty() && others) ++m.postsPassedInput;
+      return &m.posted;
+    }
+  }
+  if (m.input.empty()) return nullptr;
+  m.postsPassedInput = 0;
+  return &m.input;
+}
+
 void Router::TryDeliver(Mailbox& m) {
   while (!m.waits.empty() && m.waits.back().kind != Wait::Kind::Handle) {
     bool waitingForAny = m.waits.back().kind == Wait::Kind::Get;
-    std::deque<Queued>* queue = !m.sent.empty()                    ? &m.sent
-                                : (waitingForAny && !m.posted.empty()) ? &m.posted
-                                                                       : nullptr;
+    std::deque<Queued>* queue = NextQueue(m);
     if (queue == nullptr) return;
     Queued q = queue->front();
     queue->pop_front();
@@ -211,7 +239,7 @@ void Router::TryDeliver(Mailbox& m) {
       if (q.token != 0) Complete(q.token, 0);
       continue;
     }
-    if (waitingForAny && q.token == 0) m.waits.pop_back();  // a posted message ends the wait
+    if (waitingForAny && q.token == 0) m.waits.pop_back();  // a posted message or input ends the wait
     std::vector<std::pair<const char*, JV>> args = {{"hwnd", JV::Int(q.hwnd)},     {"msg", JV::Int(q.message)},
                                                    {"wParam", JV::Int(q.wParam)}, {"lParam", JV::Int(q.lParam)},
                                                    {"sent", JV::Bool(q.token != 0)}, {"from", JV::Int(q.fromPid)}};

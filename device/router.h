@@ -1,16 +1,23 @@
 // The router of messages between programs. Each connected program has a mailbox:
-// two queues, sent and posted, and a stack of what it is blocked in. A program that
-// waits for a message gets the first sent one, else the first posted one; a
-// program that waits for the result of its own send gets only sent ones, so two
-// programs that send to each other never deadlock and posted messages keep for
-// later. A cross-program send is three steps: queued for the receiver (Send),
-// handed over when the receiver waits (a "deliver" in the journal), answered
-// (Answered), which hands the result back to the sender.
+// three queues, sent, posted and input, and a stack of what it is blocked in. A
+// program that waits for a message takes them as the platform's GetMessage does:
+// the first sent one, else the first posted one, else the first of a person's
+// input (taps, keys, what a control tells its dialog of a person's input), so what
+// a tap makes a program post to itself is handled before the next tap; the ends of
+// boxes, menus and pickers are input too. Posts of
+// other programs may go before a waiting input message only kPostsBeforeInput
+// times: however they flood a program, a person's input waits behind a few of
+// them, never behind a full posted queue. A program that waits for the result of
+// its own send gets only sent ones, so two programs that send to each other never
+// deadlock, and posted messages and input keep for later. A cross-program send is
+// three steps: queued for the receiver (Send), handed over when the receiver waits
+// (a "deliver" in the journal), answered (Answered), which hands the result back
+// to the sender.
 //
 // Owns: the mailboxes (each program's connection, queues and waits), the sends in
 // flight, the results held for a sender that is deeper in, the send tokens.
-// Changed by: Attach, Close, Release, Post, PostToProgram, Send, SendFromDevice,
-// Hold, Finish, WaitForMessage, Answered, WindowGone.
+// Changed by: Attach, Close, Release, Post, PostToProgram, Input, Send,
+// SendFromDevice, Hold, Finish, WaitForMessage, Answered, WindowGone.
 #ifndef TAVRO_DEVICE_ROUTER_H
 #define TAVRO_DEVICE_ROUTER_H
 
@@ -49,10 +56,22 @@ class Router {
   static constexpr std::size_t kMaxPosted = 10000;
   enum class Posted { Yes, NoReceiver, QueueFull };
   Posted Post(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam, int fromPid);
-  // Whether the posted queue of the window's program is full (a tap posts two).
-  bool QueueFull(uint32_t hwnd) const;
-  // Posts to a program; `window` need not be one (the end of a box, menu or
-  // picker, which may carry a text: the path picked).
+
+  // A person's input to a window (a tap on its icon, a key, a control's news of a
+  // click, typing or a selection): queued apart from posted messages, so that no
+  // program's posts can refuse it. The input queue holds at most kMaxInput
+  // messages; more is refused (Posted::QueueFull), which only a program that takes
+  // nothing at all meets.
+  static constexpr std::size_t kMaxInput = 1000;
+  static constexpr std::size_t kPostsBeforeInput = 16;
+  Posted Input(uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam);
+  // Whether the input queue of the window's program lacks room for `count` more
+  // (a tap is two).
+  bool InputFull(uint32_t hwnd, std::size_t count = 1) const;
+  // The end of a program's box, menu or picker (which may carry a text: the path
+  // picked); `window` need not be one any more. It is the person's answer, or the
+  // device's, and goes to the input queue whatever its bound, so that the nested
+  // loop waiting for it is not held back by other programs' posts.
   bool PostToProgram(int pid, uint32_t window, uint32_t message, int64_t wParam, int64_t lParam,
                      int fromPid = 0, std::u16string text = {});
   // A program's SendMessageW to a window of `targetPid`; the sender waits for the
@@ -116,6 +135,9 @@ class Router {
     std::shared_ptr<Connection> connection;  // null once closed
     std::deque<Queued> sent;
     std::deque<Queued> posted;
+    std::deque<Queued> input;
+    // Posts of other programs taken while the oldest input message waited.
+    std::size_t postsPassedInput = 0;
     std::vector<Wait> waits;
     uint64_t messageWaits = 0;  // GetMessage requests so far
   };
@@ -132,6 +154,8 @@ class Router {
   Mailbox* Find(int pid);
   const Mailbox* Find(int pid) const;
   static bool Waiting(const Mailbox& m);
+  // The queue a program waiting in `m.waits.back()` takes from next; null for none.
+  static std::deque<Queued>* NextQueue(Mailbox& m);
   uint32_t Queue(Mailbox& target, uint32_t hwnd, uint32_t message, int64_t wParam, int64_t lParam,
                  SentMessage sent);
   void TryDeliver(Mailbox& m);

@@ -1,5 +1,7 @@
 #include "shell.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -235,18 +237,37 @@ bool Shell::ResolveOpen(std::u16string_view devicePath, std::u16string_view cmdl
   return false;
 }
 
+// What the entry `name` of an open folder is, looked at without following a link
+// on the way: a link counts as what it leads to only when that is a file, as a
+// program linked in is; a link to a folder is neither, since entering it would
+// leave the root.
+Shell::EntryKind Shell::KindIn(int folder, const char* name) {
+  struct stat st;
+  if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::None;
+  if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
+  if (!S_ISLNK(st.st_mode)) return EntryKind::File;
+  return ::fstatat(folder, name, &st, 0) == 0 && S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::None;
+}
+
 bool Shell::List(std::u16string_view folder, std::vector<Entry>& entries) const {
   entries.clear();
-  std::string host;
-  if (!ToHost(folder, host)) return false;
-  std::error_code ec;
-  if (!fs::is_directory(host, ec)) return false;
-  for (const auto& item : fs::directory_iterator(host, ec)) {
-    std::string name = item.path().filename().string();
-    if (name.starts_with('.')) continue;  // the host's own, such as the device's lock on its root
-    std::error_code ignored;
-    entries.push_back({ToUtf16(name), item.is_directory(ignored)});
+  std::string relative;
+  uint32_t ignored;
+  if (!Locate(folder, relative, ignored)) return false;
+  OwnedFd at(OpenFolderBeneath(root_, relative));
+  int fd = at.fd < 0 ? -1 : ::openat(at.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+  if (dir == nullptr) {
+    if (fd >= 0) ::close(fd);
+    return false;
   }
+  while (const dirent* item = ::readdir(dir)) {
+    std::string name = item->d_name;
+    if (name.starts_with('.')) continue;  // the host's own, such as the device's lock on its root
+    EntryKind kind = KindIn(::dirfd(dir), item->d_name);
+    if (kind != EntryKind::None) entries.push_back({ToUtf16(name), kind == EntryKind::Folder});
+  }
+  ::closedir(dir);
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     return a.folder != b.folder ? a.folder : a.name < b.name;
   });
@@ -254,10 +275,33 @@ bool Shell::List(std::u16string_view folder, std::vector<Entry>& entries) const 
 }
 
 int Shell::Kind(std::u16string_view devicePath) const {
-  std::string host;
+  std::string relative;
+  uint32_t ignored;
+  if (!Locate(devicePath, relative, ignored)) return 0;
+  if (relative.empty()) return 2;
+  LastComponent place = SplitLastComponent(relative);
+  OwnedFd folder(OpenFolderBeneath(root_, place.folder));
+  if (folder.fd < 0) return 0;
+  switch (KindIn(folder.fd, std::string(place.name).c_str())) {
+    case EntryKind::Folder: return 2;
+    case EntryKind::File: return 1;
+    case EntryKind::None: break;
+  }
+  return 0;
+}
+
+bool Shell::Beneath(std::u16string_view devicePath) const {
+  std::string relative;
+  uint32_t ignored;
+  if (!Locate(devicePath, relative, ignored) || !FoldersBeneathRoot(relative)) return false;
+  if (relative.empty()) return true;
+  LastComponent place = SplitLastComponent(relative);
+  OwnedFd folder(OpenFolderBeneath(root_, place.folder));
+  std::string name(place.name);
   struct stat st;
-  if (!ToHost(devicePath, host) || ::stat(host.c_str(), &st) != 0) return 0;
-  return S_ISDIR(st.st_mode) ? 2 : 1;
+  // A link at the end is beneath the root only as a file, as List shows it.
+  return folder.fd < 0 || ::fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+         !S_ISLNK(st.st_mode) || KindIn(folder.fd, name.c_str()) == EntryKind::File;
 }
 
 std::vector<Shell::Launch> Shell::StartupPrograms(std::vector<std::string>& problems) const {

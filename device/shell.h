@@ -58,10 +58,18 @@ class Shell {
   bool ResolveOpen(std::u16string_view devicePath, std::u16string_view cmdline, Launch& launch,
                    std::string& error, uint32_t* code = nullptr) const;
   // The folders and files of a device folder, folders first, each in name order;
-  // false when it is no folder on the device.
+  // false when it is no folder on the device. Neither the folder nor its entries
+  // are reached through a link to a folder: such a folder is none, and such an
+  // entry is left out (a link to a file is listed as the file, as programs are
+  // linked in).
   bool List(std::u16string_view folder, std::vector<Entry>& entries) const;
-  // What a device path is: 0 nothing, 1 a file, 2 a folder.
+  // What a device path is: 0 nothing, 1 a file, 2 a folder; found as List finds
+  // it, so a link to a folder, or a path through one, is nothing.
   int Kind(std::u16string_view devicePath) const;
+  // False when a folder on the way to the path is a link, the path is a link to
+  // anything but a file, or it is refused: what such a link leads to is not
+  // beneath the root.
+  bool Beneath(std::u16string_view devicePath) const;
 
   // The shortcuts of \windows\startup, in name order.
   std::vector<Launch> StartupPrograms(std::vector<std::string>& problems) const;
@@ -88,6 +96,9 @@ class Shell {
   std::filesystem::path OnDisk(const std::string& relative) const;
   // False when a folder on the way to `relative` is a link.
   bool FoldersBeneathRoot(const std::string& relative) const;
+  // An entry of an open folder as List shows it.
+  enum class EntryKind { None, File, Folder };
+  static EntryKind KindIn(int folder, const char* name);
 
   std::string root_;
 };

@@ -60,16 +60,16 @@ bool Taskbar::Tap(uint32_t hwnd, uint32_t uid, bool doubleTap) {
   menus_.End(0);  // a tap beside an open menu closes it first
   TrayIcon icon = *it;
   if (icon.message == 0) return true;
-  router_.Post(icon.hwnd, icon.message, icon.uid, WM_LBUTTONDOWN, 0);
-  router_.Post(icon.hwnd, icon.message, icon.uid, WM_LBUTTONUP, 0);
+  router_.Input(icon.hwnd, icon.message, icon.uid, WM_LBUTTONDOWN);
+  router_.Input(icon.hwnd, icon.message, icon.uid, WM_LBUTTONUP);
   if (!doubleTap) return true;
   steps_.Add([this, icon] {
     if (!router_.Connected(icon.pid)) return true;
     if (!router_.Waiting(icon.pid)) return false;
     const auto& menu = menus_.Current();
     if (menu && menu->pid == icon.pid) menus_.End(0);
-    router_.Post(icon.hwnd, icon.message, icon.uid, WM_LBUTTONDBLCLK, 0);
-    router_.Post(icon.hwnd, icon.message, icon.uid, WM_LBUTTONUP, 0);
+    router_.Input(icon.hwnd, icon.message, icon.uid, WM_LBUTTONDBLCLK);
+    router_.Input(icon.hwnd, icon.message, icon.uid, WM_LBUTTONUP);
     return true;
   });
   return true;

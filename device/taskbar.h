@@ -1,8 +1,8 @@
 // The taskbar's notification area: icons added, changed and removed by
 // Shell_NotifyIcon, and taps on them, which reach the icon's window as its
 // callback message. Only a window's own program changes its icons. A tap changes
-// no icon: it is journaled, closes an open menu and is posted to the icon's
-// program (a double tap's second half waits as a deferred step).
+// no icon: it is journaled, closes an open menu and goes to the input queue of the
+// icon's program (a double tap's second half waits as a deferred step).
 //
 // Owns: the icons, in the order they were added, and the pictures made of their
 // images. Changed by: Notify and WindowGone (the icons), Picture (a picture is made

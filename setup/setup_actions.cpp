@@ -59,8 +59,11 @@ INT_PTR OnBrowse(HWND, int, HWND, UINT) {
 // does nothing: while the setup waits for that answer it handles what is sent to
 // its own windows, the form takes the close request, and neither program waits for
 // the other forever. The form then ends once the new tool has been started.
-INT_PTR OnApplyTest(HWND window, int id, HWND control, UINT code) {
-  ApplySetup(window, id, control, code);
+//
+// A save that failed has been told to the person; the old tool then runs on as it
+// is, since a restart would start it on the file it has already.
+INT_PTR OnApplyTest(HWND window, int, HWND, UINT) {
+  if (!SaveSetup(window)) return 0;
   if (FindTray() != nullptr) {
     MessageBoxW(Form, kTestWarning, kTestCaption, MB_OK);
     SendMessageW(FindTray(), WM_CLOSE, 0, 0);

@@ -99,8 +99,14 @@ static INT_PTR OnSetupCommand(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
                               wParam, lParam);
 }
 
-// The close question's box fills SpareText as well as CloseText.
 INT_PTR ApplySetup(HWND window, int, HWND, UINT) {
+  SaveSetup(window);
+  return 0;
+}
+
+// The close question's box fills SpareText as well as CloseText. A failed save is
+// told to the person: it must not pass for a saved one.
+bool SaveSetup(HWND window) {
   TakeText(window, IDC_CLOSETEXT, Config.SpareText);
   TakeText(window, IDC_APPLET, Config.AppletPath);
   TakeText(window, IDC_TITLE, Config.Title);
@@ -112,8 +118,9 @@ INT_PTR ApplySetup(HWND window, int, HWND, UINT) {
   TakeText(window, IDC_CLOSETEXT, Config.CloseText);
   // No row selected (LB_ERR, -1) gives 0.
   Config.IconIndex = static_cast<int32_t>(SendDlgItemMessageW(window, IDC_ICONLIST, LB_GETCURSEL, 0, 0) + 1);
-  SaveConfig(kDefaultConfigPath, &Config);
-  return 0;
+  DWORD error = SaveConfig(kDefaultConfigPath, &Config);
+  if (error != ERROR_SUCCESS) TellSaveFailed(window, kDefaultConfigPath, error);
+  return error == ERROR_SUCCESS;
 }
 
 // Only the state of Close Item counts; Close Msg. never enables or disables anything.
@@ -124,9 +131,9 @@ INT_PTR UpdateCloseControls(HWND window, int, HWND, UINT) {
   return 0;
 }
 
-static INT_PTR OnOk(HWND window, int id, HWND control, UINT code) {
-  ApplySetup(window, id, control, code);
-  EndDialog(window, 0);
+// The form closes only once its settings are saved.
+static INT_PTR OnOk(HWND window, int, HWND, UINT) {
+  if (SaveSetup(window)) EndDialog(window, 0);
   return 0;
 }
 

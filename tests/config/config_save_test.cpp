@@ -173,6 +173,34 @@ TEST_F(SaveConfigTest, FailedSaveLeavesTheOldFileAsItWas) {
   }
 }
 
+// A save says whether it wrote the file and, when it did not, why, by the
+// platform's code: the setup tells the person from it.
+TEST_F(SaveConfigTest, ASaveReturnsWhyItFailed) {
+  const ConfigRecord record = FullRecord();
+  WriteBytes(file, RecordBytes(PatternRecord(1)));
+  EXPECT_EQ(SaveConfig(wideFile.c_str(), &record), static_cast<DWORD>(ERROR_SUCCESS));
+  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+  EXPECT_EQ(SaveConfig(wideFile.c_str(), &record), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+  {
+    SCOPED_TRACE("writes stop short");
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limit = saved;
+    limit.rlim_cur = 500;
+    void (*savedHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    DWORD error = SaveConfig(wideFile.c_str(), &record);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, savedHandler);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_DISK_FULL));
+    EXPECT_FALSE(Exists(temp));
+  }
+  const std::u16string missing = dir.WidePath("gone/tavro.tavro");
+  DWORD error = SaveConfig(missing.c_str(), &record);
+  EXPECT_TRUE(error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND) << error;
+}
+
 // A save keeps what the file was: a file it may overwrite keeps its permissions;
 // a read-only one (no write permission, for the superuser too) is left as it was,
 // as an overwrite of it would have failed.

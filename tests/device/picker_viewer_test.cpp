@@ -5,6 +5,8 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <future>
 
 #include <gtest/gtest.h>
@@ -14,14 +16,17 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 class Picker : public ::testing::Test {
  protected:
   Picker() { device.InstallProbe(); }
 
   // Starts the probe's GetOpenFileNameW; the picker is open when this returns.
-  std::future<CommandResult> Open(const std::string& maxFile, unsigned flags, const std::string& extension = "app") {
+  std::future<CommandResult> Open(const std::string& maxFile, unsigned flags, const std::string& extension = "app",
+                                  const std::string& folder = "\\") {
     auto result = std::async(std::launch::async, [=, this] {
-      return device.Run("probe", {"pick", maxFile, std::to_string(flags), "\\", "*.app", extension});
+      return device.Run("probe", {"pick", maxFile, std::to_string(flags), folder, "*.app", extension});
     });
     device.WaitWindow("Open");
     return result;
@@ -89,6 +94,38 @@ TEST_F(Picker, AProgramThatDiesTakesItsPickerWithIt) {
   picked.get();
   device.WaitGone("Open");
   EXPECT_EQ(device.Ctl({"pick", "cancel"}).err, "tavro-device ctl: no file picker is open\n");
+}
+
+// A folder link in the root, to a folder outside it: the picker neither lists it
+// nor enters it, starts elsewhere when told to start there, and returns no path
+// through it, whether the file must exist or not. A link to a file stays a file.
+TEST_F(Picker, AFolderLinkIsNeitherListedNorEnteredNorReturned) {
+  fs::path outside = fs::path(device.root()).parent_path() / "outside";
+  fs::create_directories(outside / "deeper");
+  std::ofstream(outside / "secret.app") << "x";
+  fs::create_directory_symlink(outside, fs::path(device.root()) / "outside");
+  fs::create_directory_symlink(fs::path(device.root()) / "windows", fs::path(device.root()) / "inside");
+  fs::create_symlink(outside / "secret.app", fs::path(device.root()) / "linked.app");
+
+  for (unsigned flags : {kMustExist, 0u}) {
+    SCOPED_TRACE(flags);
+    auto picked = Open("260", flags, "app", "\\outside");
+    EXPECT_EQ(PickerState()["folder"], "\\");
+    std::vector<std::string> names = Names();
+    for (const char* link : {"outside", "inside"})
+      EXPECT_EQ(std::find(names.begin(), names.end(), link), names.end()) << link;
+    EXPECT_NE(std::find(names.begin(), names.end(), "linked.app"), names.end());
+    for (const char* choice : {"outside", "\\OUTSIDE\\deeper", "\\outside\\secret.app", "inside\\new",
+                               "\\outside\\secret"}) {
+      CommandResult r = device.Ctl({"pick", choice});
+      EXPECT_EQ(r.status, 1) << choice;
+      EXPECT_NE(r.err.find("is a link"), std::string::npos) << choice << ": " << r.err;
+      EXPECT_EQ(PickerState()["folder"], "\\") << choice;
+    }
+    device.Must({"pick", "linked.app"});
+    EXPECT_EQ(picked.get().out, "ok \\linked.app\n");
+    device.WaitGone("Open");
+  }
 }
 
 TEST(HelpViewer, ShowsThePageAsTextCaptionedWithItsTitle) {
