@@ -28,8 +28,8 @@ ssize_t ReadUpTo(int fd, unsigned char* buffer, std::size_t size) {
 
 std::string Reason(int err) { return std::strerror(err); }
 
-// Why a write may have failed, from what can be seen afterwards: SaveConfig itself
-// says nothing.
+// Why a write may have failed, from what can be seen afterwards, in words that name
+// the folder or the file to mend.
 std::string WriteFailure(const std::string& hostPath) {
   std::size_t slash = hostPath.rfind('/');
   std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);

@@ -25,7 +25,7 @@ enum class ReadResult {
 ReadResult ReadConfigFile(const std::string& hostPath, ConfigFile* file, std::string* error);
 
 // Writes the record with SaveConfig (a new file beside the old one, renamed into
-// place) and reads it back, since SaveConfig reports nothing. A link at `hostPath`
+// place) and reads it back, which checks the whole file rather than only the last step. A link at `hostPath`
 // is written through to the file it names, and temporary files of killed saves
 // of that file are removed first (save_target.h). False with `error` when the
 // file does not hold exactly the record afterwards.

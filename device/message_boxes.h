@@ -1,6 +1,6 @@
 // Message boxes: top-level windows of the device's own drawing whose text is their
 // caption. The program that opened one waits in a nested loop until it is
-// answered; the answer is posted to it as the end of that loop.
+// answered; the answer goes to its input queue as the end of that loop.
 //
 // Owns: each open box's type, text and journal entry (its window is the
 // registry's). Changed by: Open, Answer, Close, WindowGone.

@@ -1,7 +1,7 @@
 // The popup menu on the screen (there is at most one): sized from its items, moved
 // back onto the screen where it would leave it, and ended by a pick, a tap beside
-// it, or its owner window going. The choice is posted to the program that opened
-// it, whose nested loop waits for it.
+// it, or its owner window going. The choice goes to the input queue of the program
+// that opened it, whose nested loop waits for it.
 //
 // Owns: the open menu and the menu numbers. Changed by: Open, End, WindowGone.
 #ifndef TAVRO_DEVICE_POPUP_MENU_H
