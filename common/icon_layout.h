@@ -10,9 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// Where the parts of one image lie; `height` == `width`.
+// Where the parts of one image lie. A 32-bit image may have no mask (`mask` null):
+// its alpha alone says what is drawn.
 struct IconLayout {
   uint32_t width = 0;
+  uint32_t height = 0;
   uint32_t bitCount = 0;
   const uint8_t* palette = nullptr;  // RGBQUADs: blue, green, red, unused
   uint32_t paletteSize = 0;
@@ -22,8 +24,13 @@ struct IconLayout {
   std::size_t maskStride = 0;
 };
 
-// Fills `out` when the bytes are one uncompressed image of 1 to 256 pixels square,
-// at a depth of 1, 2, 4, 8, 24 or 32 bits, whose parts all lie inside them.
+// Fills `out` when the bytes are one uncompressed image of 1 to 256 pixels each
+// way (its header's height is twice the image's, colours and mask), at a depth of
+// 1, 2, 4, 8, 24 or 32 bits, whose parts all lie inside them.
 bool ReadIconLayout(const uint8_t* data, std::size_t size, IconLayout* out);
+
+// Whether the bytes are a PNG-compressed image (an icon image may be one), and its
+// size from its header: 1 to 256 pixels each way.
+bool IsPngIconImage(const uint8_t* data, std::size_t size, uint32_t* width = nullptr, uint32_t* height = nullptr);
 
 #endif

@@ -44,6 +44,16 @@
 #define SS_CENTER          0x0001L
 #define SS_RIGHT           0x0002L
 #define SS_ICON            0x0003L
+#define SS_BLACKRECT       0x0004L
+#define SS_GRAYRECT        0x0005L
+#define SS_WHITERECT       0x0006L
+#define SS_BLACKFRAME      0x0007L
+#define SS_GRAYFRAME       0x0008L
+#define SS_WHITEFRAME      0x0009L
+#define SS_ETCHEDHORZ      0x0010L
+#define SS_ETCHEDVERT      0x0011L
+#define SS_ETCHEDFRAME     0x0012L
+#define SS_TYPEMASK        0x001FL
 #define SS_NOPREFIX        0x0080L
 #define BS_PUSHBUTTON      0x0000L
 #define BS_DEFPUSHBUTTON   0x0001L
@@ -58,6 +68,7 @@
 #define LBS_NOTIFY         0x0001L
 #define LBS_SORT           0x0002L
 #define LBS_NOINTEGRALHEIGHT 0x0100L
+#define CBS_SIMPLE         0x0001L
 #define CBS_DROPDOWN       0x0002L
 #define CBS_DROPDOWNLIST   0x0003L
 #define SBS_HORZ           0x0000L

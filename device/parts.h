@@ -29,6 +29,7 @@
 #include "connection.h"
 #include "console.h"
 #include "deferred_steps.h"
+#include "dialog_fonts.h"
 #include "file_picker.h"
 #include "help_viewer.h"
 #include "input_panel.h"
@@ -71,6 +72,7 @@ class Parts {
   Journal& journal() { return journal_; }
   const Journal& journal() const { return journal_; }
   const Console& console() const { return console_; }
+  DialogFonts& fonts() { return fonts_; }
 
   // A program said Hello on `connection`: it is on the device and its requests
   // reach it. False when a program of that pid is connected already.
@@ -155,6 +157,7 @@ class Parts {
   FilePickers pickers_;
   HelpViewers viewers_;
   ModalOwners modals_;
+  DialogFonts fonts_{journal_};
 };
 
 #endif

@@ -12,9 +12,11 @@
 #include <type_traits>
 
 #include "controls.h"
+#include "icon_picture.h"
 #include "parts.h"
 #include "platform_defs.h"
 #include "utf16.h"
+#include "window_frame.h"
 
 namespace {
 
@@ -74,7 +76,39 @@ void OnFindWindow(Call& c, const proto::FindWindow&, const std::u16string& text)
   c.Reply(found);
 }
 
-void OnCreateWindow(Call& c, const proto::CreateWindow& m, const std::u16string& text) {
+// A top-level window's rect is its client area; a dialog takes its font, and is
+// placed with its frame: centred with DS_CENTER, and kept on the screen.
+void PlaceDialog(Call& c, Window& w, const proto::CreateWindow& m, std::u16string_view face) {
+  const DialogFont& font = c.parts.fonts().Resolve(ToUtf8(face), static_cast<int>(m.pointSize));
+  w.font = font.face;
+  w.fontPoints = font.pointSize;
+  w.fontSize = font.pixelSize;
+  const DeviceOptions& o = c.parts.options();
+  const FrameEdges edges = FrameEdgesOf(w);
+  Rect frame = PlaceOnScreen(FrameAround(edges, w.rect), (m.style & DS_CENTER) != 0, o.screenWidth,
+                             o.screenHeight - kTaskbarHeight);
+  w.rect = ClientWithin(edges, frame);
+}
+
+// What a control's creation carries after its text: a custom control's class, an
+// icon static's image; and a drop-down combo box is one line tall, its template
+// height being that of its open list.
+void SetUpControl(Call& c, Window& w, std::u16string_view extra) {
+  if (w.kind == proto::WindowKind::Custom) w.className = ToUtf8(extra);
+  if (w.kind == proto::WindowKind::Static && (w.style & SS_TYPEMASK) == SS_ICON && !extra.empty())
+    w.picture = IconPictureDataUrl(reinterpret_cast<const uint8_t*>(extra.data()), extra.size() * 2);
+  if (w.kind == proto::WindowKind::ComboBox && (w.style & 0x3) != CBS_SIMPLE) {
+    const Window* dialog = c.parts.windows().Find(w.parent);
+    const DialogFont& font = c.parts.fonts().Resolve(dialog ? dialog->font : "", dialog ? dialog->fontPoints : 0);
+    w.dropHeight = w.rect.height;
+    w.rect.height = std::min(w.rect.height, ComboLineHeight(font.baseY));
+  }
+}
+
+void OnCreateWindow(Call& c, const proto::CreateWindow& m, const std::u16string& tail) {
+  const std::size_t nul = tail.find(u'\0');
+  const std::u16string text = tail.substr(0, nul);
+  const std::u16string face = nul == std::u16string::npos ? std::u16string() : tail.substr(nul + 1);
   Window w;
   w.pid = c.pid;
   w.parent = m.parent;
@@ -92,21 +126,19 @@ void OnCreateWindow(Call& c, const proto::CreateWindow& m, const std::u16string&
   } else if (m.windowKind > static_cast<uint32_t>(proto::WindowKind::Custom)) {
     result = 0;
   } else {
-    if (m.parent == 0 && w.kind == proto::WindowKind::Dialog && (m.style & DS_CENTER)) {
-      const DeviceOptions& o = c.parts.options();
-      w.rect.x = (o.screenWidth - w.rect.width) / 2;
-      w.rect.y = (o.screenHeight - kTaskbarHeight - w.rect.height) / 2;
-      if (w.rect.x < 0) w.rect.x = 0;
-      if (w.rect.y < 0) w.rect.y = 0;
-    }
+    if (m.parent == 0 && w.kind == proto::WindowKind::Dialog) PlaceDialog(c, w, m, face);
+    if (m.parent != 0) SetUpControl(c, w, face);
     result = c.parts.windows().Create(std::move(w), m.parent == 0).hwnd;  // a hidden one is not activated
   }
-  c.Record("CreateWindowExW",
-           {{"parent", Hwnd(m.parent)}, {"kind", JV::Int(m.windowKind)},
-            {"style", JV::Int(m.style)}, {"id", JV::Int(m.id)}, {"text", JV::Text(text)},
-            {"x", JV::Int(m.x)}, {"y", JV::Int(m.y)}, {"width", JV::Int(m.width)},
-            {"height", JV::Int(m.height)}},
-           Hwnd(result));
+  std::vector<std::pair<const char*, JV>> args = {
+      {"parent", Hwnd(m.parent)}, {"kind", JV::Int(m.windowKind)}, {"style", JV::Int(m.style)},
+      {"id", JV::Int(m.id)},      {"text", JV::Text(text)},        {"x", JV::Int(m.x)},
+      {"y", JV::Int(m.y)},        {"width", JV::Int(m.width)},     {"height", JV::Int(m.height)}};
+  if (m.pointSize != 0 || !face.empty()) {
+    args.push_back({"font", JV::Text(face)});
+    args.push_back({"pointSize", JV::Int(m.pointSize)});
+  }
+  c.Record("CreateWindowExW", std::move(args), Hwnd(result));
   c.Reply(result, result ? 0 : ERROR_INVALID_PARAMETER);
 }
 
@@ -459,6 +491,13 @@ void OnModalDialog(Call& c, const proto::ModalDialog& m, const std::u16string&) 
   c.Record("DialogBoxIndirectParamW", {{"hwnd", Hwnd(m.window)}, {"owner", Hwnd(m.owner)}}, JV::Bool(ok));
   if (ok) c.parts.BeginModal(c.pid, m.window, m.owner);
   c.Reply(ok, ok ? 0 : ERROR_INVALID_WINDOW_HANDLE);
+}
+
+// Measured once for each face and size; a face the device lacks is journaled
+// once, as it falls back.
+void OnDialogBaseUnits(Call& c, const proto::DialogBaseUnits& m, const std::u16string& face) {
+  const DialogFont& font = c.parts.fonts().Resolve(ToUtf8(face), static_cast<int>(m.pointSize));
+  c.Reply(int64_t{font.baseX} | int64_t{font.baseY} << 16);
 }
 
 // The table of requests, made from the message list: a decoder that checks the

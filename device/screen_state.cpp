@@ -2,6 +2,7 @@
 #include "parts.h"
 #include "platform_defs.h"
 #include "utf16.h"
+#include "window_frame.h"
 
 namespace {
 
@@ -58,6 +59,9 @@ json ControlJson(const WindowRegistry& registry, const Window& c) {
             {"checked", control.checked}, {"items", items}, {"selected", control.selected},
             {"style", c.style},     {"rect", RectJson(c.rect)}};
   if (!children.empty()) j["controls"] = children;
+  if (!c.className.empty()) j["class"] = c.className;
+  if (!c.picture.empty()) j["picture"] = c.picture;
+  if (c.dropHeight != 0) j["dropHeight"] = c.dropHeight;
   return j;
 }
 
@@ -92,7 +96,9 @@ json Parts::ScreenState() const {
                           {"active", windows_.Active() == w.hwnd},
                           {"style", w.style},
                           {"rect", RectJson(w.rect)},
+                          {"frame", RectJson(FrameAround(FrameEdgesOf(w), w.rect))},
                           {"controls", controls}};
+    if (!w.font.empty()) entry["font"] = {{"face", w.font}, {"size", w.fontSize}};
     if (const BoxState* box = boxes_.Find(w.hwnd)) {
       json buttons = json::array();
       for (int id : MessageBoxes::Buttons(box->type)) buttons.push_back({{"id", id}, {"text", ButtonText(id)}});

@@ -27,6 +27,18 @@ struct Window {
   bool visible = false;
   bool enabled = true;
   std::vector<uint32_t> children;  // in creation order, which is the tab order
+  // A dialog's font as the device letters it (dialog_fonts.h): the face, and its
+  // em in pixels; empty and 0 for every other window (the system font).
+  std::string font;
+  int fontPoints = 0;
+  int fontSize = 0;
+  // A control of a class the device does not know: the class's name (UTF-8).
+  std::string className;
+  // An icon static's icon, as a PNG data URL ("" for none).
+  std::string picture;
+  // A drop-down combo box's height with its list open (its rect is its closed
+  // height, one line); 0 for every other window.
+  int dropHeight = 0;
 
   const ControlKind& Kind() const { return ControlKindOf(kind, style); }
 };

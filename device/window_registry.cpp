@@ -4,6 +4,7 @@
 
 #include "controls.h"
 #include "platform_defs.h"
+#include "window_frame.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ uint32_t WindowRegistry::CreateDeviceWindow(int pid, proto::WindowKind kind, std
   w.kind = kind;
   w.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
   w.text = std::move(text);
-  w.rect = rect;
+  w.rect = ClientWithin(FrameEdgesOf(w), rect);  // `rect` is its frame
   w.visible = true;
   return Create(std::move(w), true).hwnd;
 }

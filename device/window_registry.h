@@ -29,9 +29,9 @@ class WindowRegistry {
   // asks for it becomes the active one.
   const Window& Create(Window w, bool activate);
   // A window the device draws itself (a box, a picker, the help viewer) for
-  // program `pid`: a shown top-level popup with a caption, made active. Returns
-  // its number.
-  uint32_t CreateDeviceWindow(int pid, proto::WindowKind kind, std::u16string text, Rect rect);
+  // program `pid`: a shown top-level popup with a caption, made active, its
+  // frame at `frame` (its client area within). Returns its number.
+  uint32_t CreateDeviceWindow(int pid, proto::WindowKind kind, std::u16string text, Rect frame);
   // Destroys the window and its children.
   void Destroy(uint32_t hwnd);
   void OnDestroyed(std::function<void(uint32_t hwnd)> listener);

@@ -18,12 +18,13 @@ bool Inside(const uint8_t* p, std::size_t n, const uint8_t* data, std::size_t si
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   IconLayout layout;
   if (!ReadIconLayout(data, size, &layout)) return 0;
-  std::size_t rows = layout.width;
-  if (layout.width < 1 || layout.width > 256) std::abort();
+  std::size_t rows = layout.height;
+  if (layout.width < 1 || layout.width > 256 || layout.height < 1 || layout.height > 256) std::abort();
   if (layout.paletteSize > 0 && !Inside(layout.palette, 4 * std::size_t{layout.paletteSize}, data, size)) std::abort();
   if (!Inside(layout.colours, layout.colourStride * rows, data, size)) std::abort();
-  if (!Inside(layout.mask, layout.maskStride * rows, data, size)) std::abort();
+  if (layout.mask == nullptr && layout.bitCount != 32) std::abort();
+  if (layout.mask != nullptr && !Inside(layout.mask, layout.maskStride * rows, data, size)) std::abort();
   if (layout.colourStride * 8 < std::size_t{layout.width} * layout.bitCount) std::abort();
-  if (layout.maskStride * 8 < layout.width) std::abort();
+  if (layout.mask != nullptr && layout.maskStride * 8 < layout.width) std::abort();
   return 0;
 }

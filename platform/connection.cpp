@@ -11,6 +11,7 @@
 #include "connect.h"
 #include "default_paths.h"
 #include "device_link.h"
+#include "platform_defs.h"
 #include "frame.h"
 
 namespace device_link {
@@ -101,6 +102,8 @@ Answer Call(proto::Kind kind, const void* fixed, std::size_t fixedSize, std::u16
 }
 
 Answer CallBytes(proto::Kind kind, const void* fixed, std::size_t fixedSize, std::string_view tail) {
+  // A frame the device would not take is never sent: the call fails, the program goes on.
+  if (fixedSize + tail.size() > proto::kMaxProgramFrame) return Answer{0, ERROR_NOT_ENOUGH_MEMORY, {}, -1};
   Write(kind, fixed, fixedSize, tail);
   InFrame f = ReadFrame();
   if (f.kind != proto::Kind::Reply) Lost();
@@ -108,6 +111,7 @@ Answer CallBytes(proto::Kind kind, const void* fixed, std::size_t fixedSize, std
 }
 
 Answer CallWaiting(proto::Kind kind, const void* fixed, std::size_t fixedSize, std::u16string_view tail) {
+  if (fixedSize + tail.size() * 2 > proto::kMaxProgramFrame) return Answer{0, ERROR_NOT_ENOUGH_MEMORY, {}, -1};
   Write(kind, fixed, fixedSize, std::string_view(reinterpret_cast<const char*>(tail.data()), tail.size() * 2));
   for (;;) {
     InFrame f = ReadFrame();

@@ -8,14 +8,13 @@
 
 #include "device_link.h"
 #include "dialog_template.h"
+#include "dialog_units.h"
+#include "icons.h"
 #include "resources.h"
 #include "windowing.h"
 
 namespace {
 
-// Dialog units become pixels by the base units of the 8-point sans font.
-constexpr int kBaseUnitX = 6;
-constexpr int kBaseUnitY = 13;
 // A template that is not one of the program's resources is read at most this far.
 constexpr std::size_t kLooseTemplateBound = 64 * 1024;
 
@@ -50,13 +49,52 @@ Dialog* DialogOf(uint32_t hwnd) {
   return nullptr;
 }
 
-int ToPixelsX(int dlu) { return dlu * kBaseUnitX / 4; }
-int ToPixelsY(int dlu) { return dlu * kBaseUnitY / 8; }
+// The base units of the template's font (DS_SETFONT's face and size; the system
+// font without one), as the device measures the face it letters the dialog with.
+BaseUnits BaseUnitsOf(const DialogTemplate& t) {
+  const uint32_t points = t.hasFont ? t.pointSize : 0;
+  const std::u16string face = t.hasFont ? t.typeface : std::u16string();
+  device_link::Answer a = device_link::Call(proto::DialogBaseUnits{points}, face);
+  BaseUnits units;
+  if (a.value > 0) units = {static_cast<int>(a.value & 0xFFFF), static_cast<int>(a.value >> 16 & 0xFFFF)};
+  return units;
+}
 
-uint32_t CreateInDevice(uint32_t parent, proto::WindowKind kind, uint32_t style, uint32_t exStyle,
-                        int id, int x, int y, int w, int h, const std::u16string& text) {
-  proto::CreateWindow m{parent, static_cast<uint32_t>(kind), style, exStyle, id, x, y, w, h};
-  return static_cast<uint32_t>(device_link::Call(m, text).value);
+// `extra` goes after the text and a NUL: the dialog's face (`points` its size),
+// a custom control's class, an icon static's image.
+uint32_t CreateInDevice(uint32_t parent, proto::WindowKind kind, uint32_t style, uint32_t exStyle, int id,
+                        PixelRect r, const std::u16string& text, const std::u16string& extra = {},
+                        uint32_t points = 0) {
+  proto::CreateWindow m{parent, static_cast<uint32_t>(kind), style, exStyle, id, r.x, r.y, r.width, r.height, points};
+  std::u16string tail = text;
+  if (points != 0 || !extra.empty()) tail.append(1, u'\0').append(extra);
+  return static_cast<uint32_t>(device_link::Call(m, tail).value);
+}
+
+// An icon static's icon (its title names the icon resource), at the size of a
+// window's icons, as the tail carries it; empty when the program has no such icon.
+std::u16string StaticIconImage(const DialogItem& item) {
+  if ((item.style & SS_TYPEMASK) != SS_ICON || !item.titleIsOrdinal) return {};
+  HANDLE icon = LoadImageW(nullptr, MAKEINTRESOURCEW(item.titleOrdinal), IMAGE_ICON, 32, 32, 0);
+  const uint8_t* data = nullptr;
+  std::size_t size = 0;
+  std::u16string image;
+  if (icon != nullptr && IconImage(static_cast<HICON>(icon), &data, &size) && size % 2 == 0)
+    image.assign(reinterpret_cast<const char16_t*>(data), size / 2);
+  if (icon != nullptr) DestroyIcon(static_cast<HICON>(icon));
+  return image;
+}
+
+// What a control's creation carries after its text.
+std::u16string ControlExtra(const DialogItem& item) {
+  ControlClass kind = ControlClassOf(item);
+  if (kind == proto::WindowKind::Custom) {
+    if (item.classAtom == 0) return item.className;
+    std::string atom = "#" + std::to_string(item.classAtom);  // an atom of no class the table knows
+    return std::u16string(atom.begin(), atom.end());
+  }
+  if (kind == proto::WindowKind::Static) return StaticIconImage(item);
+  return {};
 }
 
 // The dialog's window procedure: the program's dialog procedure first, then what
@@ -90,15 +128,17 @@ uint32_t FirstTabStop(const Dialog& d, const DialogTemplate& t) {
 
 bool CreateDialogWindows(Dialog& d, const DialogTemplate& t) {
   // The dialog starts hidden; it is shown after WM_INITDIALOG if its style says so.
+  const BaseUnits units = BaseUnitsOf(t);
   d.hwnd = CreateInDevice(0, proto::WindowKind::Dialog, t.style & ~WS_VISIBLE, t.exStyle, 0,
-                          ToPixelsX(t.x), ToPixelsY(t.y), ToPixelsX(t.cx), ToPixelsY(t.cy), t.title);
+                          DialogUnitsToPixels(units, t.x, t.y, t.cx, t.cy), t.title,
+                          t.hasFont ? t.typeface : std::u16string(), t.hasFont ? t.pointSize : 0);
   if (d.hwnd == 0) return false;
   RegisterLocalWindow(d.hwnd, DialogWindowProc);
   for (const DialogItem& item : t.items) {
     std::u16string text = item.titleIsOrdinal ? std::u16string() : item.title;
     uint32_t control = CreateInDevice(d.hwnd, ControlClassOf(item), item.style, item.exStyle, item.id,
-                                      ToPixelsX(item.x), ToPixelsY(item.y), ToPixelsX(item.cx),
-                                      ToPixelsY(item.cy), text);
+                                      DialogUnitsToPixels(units, item.x, item.y, item.cx, item.cy), text,
+                                      ControlExtra(item));
     d.controls.push_back({control, item.id});
   }
   return true;

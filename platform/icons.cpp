@@ -108,7 +108,7 @@ int PickIconImage(const uint8_t* group, std::size_t size, int cx, int cy) {
 
 bool IsIconImage(const uint8_t* data, std::size_t size) {
   IconLayout layout;
-  return ReadIconLayout(data, size, &layout);
+  return ReadIconLayout(data, size, &layout) || IsPngIconImage(data, size);
 }
 
 bool IconImage(HICON icon, const uint8_t** data, std::size_t* size) {

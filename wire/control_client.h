@@ -45,8 +45,9 @@ class ControlError : public std::runtime_error {
 
 // The request's tail for `words`; nothing when a word is not valid UTF-8.
 std::optional<std::string> ControlBody(const std::vector<std::string>& words);
-// The longest tail the device takes from a client.
-inline constexpr std::size_t kMaxControlBody = proto::kMaxProgramFrame - sizeof(proto::ControlRequest);
+// The longest tail a client sends: a command's words are short, whatever room a
+// program's frames have (theirs carry icon images).
+inline constexpr std::size_t kMaxControlBody = 64 * 1024 - sizeof(proto::ControlRequest);
 
 // How long Read waits for an answer by default: longer than any wait the tests
 // and the runners ask for, so that a device that hangs ends the run instead of

@@ -32,8 +32,10 @@
 namespace proto {
 
 inline constexpr uint32_t kVersion = 1;
-// The largest frame a program may send; texts are short, templates are parsed locally.
-inline constexpr uint32_t kMaxProgramFrame = 64 * 1024;
+// The largest frame a program may send; texts are short, templates are parsed
+// locally, and the largest is an icon's image (256 by 256 at 32 bits with its mask
+// is 264 KiB). A call too large for it fails in the program, never sent.
+inline constexpr uint32_t kMaxProgramFrame = 512 * 1024;
 // The largest frame the device sends (journal pages for the control interface).
 inline constexpr uint32_t kMaxDeviceFrame = 1024 * 1024;
 
@@ -85,6 +87,7 @@ static_assert(sizeof(FrameHeader) == 8);
   X(CreateProcess, 31, Program, Reply)                     \
   X(OpenFilePicker, 32, Program, Reply)                    \
   X(ModalDialog, 33, Program, Reply)                       \
+  X(DialogBaseUnits, 34, Program, Reply)                   \
   X(ControlRequest, 100, Control, ControlDone)             \
   X(ControlOutput, 101, Device, None)                      \
   X(ControlDone, 102, Device, None)
@@ -156,8 +159,12 @@ struct FindWindow {
   static constexpr Kind kind = Kind::FindWindow;
 };
 
-// Creates a window owned by the caller. Tail: its text. Position and size are in
-// pixels, relative to the parent's client area for a child. Reply value: the window.
+// Creates a window owned by the caller. Tail: its text; for a dialog whose
+// template names a font, a NUL and the font's face. Position and size are in
+// pixels, of the client area: on the screen for a top-level window (the device
+// puts its frame around it), relative to the parent's client area for a child.
+// A dialog with DS_CENTER is centred on the screen with its frame and then kept
+// on it. Reply value: the window.
 struct CreateWindow {
   static constexpr Kind kind = Kind::CreateWindow;
   uint32_t parent;     // 0 for a top-level window
@@ -166,6 +173,7 @@ struct CreateWindow {
   uint32_t exStyle;
   int32_t id;          // control ID, for a child
   int32_t x, y, width, height;
+  uint32_t pointSize;  // a dialog's font's size; 0: the system font
 };
 
 // Destroys a window of the caller and its children. Reply value: BOOL.
@@ -404,6 +412,17 @@ struct ModalDialog {
   static constexpr Kind kind = Kind::ModalDialog;
   uint32_t window;
   uint32_t owner;
+};
+
+// The dialog base units of a font, which the dialog manager converts a template's
+// dialog units with (x by baseX / 4, y by baseY / 8, rounded as MulDiv does).
+// Tail: the face (UTF-16; empty for the system font). The device measures the
+// face it letters with (a face it lacks falls back to its system face) at
+// `pointSize` (0: the system font's) and 96 dpi. Not journaled: the dialog's
+// CreateWindowExW shows its font. Reply value: baseX | baseY << 16.
+struct DialogBaseUnits {
+  static constexpr Kind kind = Kind::DialogBaseUnits;
+  uint32_t pointSize;
 };
 
 // The input panel's state as SIPINFO carries it (its cbSize aside).

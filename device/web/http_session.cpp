@@ -28,7 +28,7 @@ constexpr auto kQuietLimit = std::chrono::seconds(30);
 
 // The page may load only its own files and talk only to its own device.
 constexpr const char* kPagePolicy =
-    "default-src 'none'; script-src 'self'; style-src 'self'; img-src data:; connect-src 'self'; "
+    "default-src 'none'; script-src 'self'; style-src 'self'; font-src 'self'; img-src data:; connect-src 'self'; "
     "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 
 Response MakeResponse(const Request& request, http::status status, const char* contentType, std::string body) {

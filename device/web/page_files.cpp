@@ -1,9 +1,12 @@
 #include "page_files.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "embedded_file.h"
+#include "font_faces.h"
 
 extern const EmbeddedFile tavro_web_page[];
 
@@ -31,7 +34,22 @@ struct Served {
   PageFile file;
 };
 
-// The routes with their embedded bodies, found once.
+// The font files, read once from where their packages install them: the very
+// files the device measures dialogs with. One that cannot be read is not served,
+// and the page letters with the browser's own face of that name, if any.
+const std::vector<std::string>& FontBodies() {
+  static const std::vector<std::string> bodies = [] {
+    std::vector<std::string> all;
+    for (const FontFace& face : kFontFaces) {
+      std::ifstream in(face.file, std::ios::binary);
+      all.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return all;
+  }();
+  return bodies;
+}
+
+// The routes with their bodies, found once.
 const std::vector<Served>& ServedFiles() {
   static const std::vector<Served> served = [] {
     std::vector<Served> all;
@@ -39,6 +57,8 @@ const std::vector<Served>& ServedFiles() {
       for (const EmbeddedFile* f = tavro_web_page; f->name != nullptr; ++f)
         if (std::string_view(f->name) == route.file)
           all.push_back({route.path, {{reinterpret_cast<const char*>(f->data), f->size}, route.contentType}});
+    for (std::size_t i = 0; i < std::size(kFontFaces); ++i)
+      if (!FontBodies()[i].empty()) all.push_back({kFontFaces[i].servedAt, {FontBodies()[i], "font/ttf"}});
     return all;
   }();
   return served;
@@ -54,6 +74,7 @@ const PageFile* FindPageFile(std::string_view path) {
 
 std::string ServedBody(const PageFile& file, std::string_view token) {
   static constexpr std::string_view kMark = "{{token}}";
+  if (std::string_view(file.contentType).starts_with("font/")) return std::string(file.body);  // no text to fill
   std::string out;
   std::string_view rest = file.body;
   for (std::size_t at; (at = rest.find(kMark)) != std::string_view::npos; rest.remove_prefix(at + kMark.size())) {

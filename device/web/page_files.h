@@ -1,5 +1,6 @@
 // The page of the web screen: plain HTML, CSS and JavaScript embedded in the
-// device (page/), each file at one path. The files name the token where they link
+// device (page/), each file at one path, and the font files the device letters
+// windows with (font_faces.h), served from where their packages put them. The files name the token where they link
 // to one another, as {{token}}, which is filled in as they are served.
 #ifndef TAVRO_DEVICE_WEB_PAGE_FILES_H
 #define TAVRO_DEVICE_WEB_PAGE_FILES_H

@@ -8,7 +8,8 @@
 //       newsave first makes PATH.PID.new anew, as a save begins, and leaves it;
 //       buttons runs the dialog of every kind of button (probe.rc) instead;
 //       die-on-update ends the program at once, exit code 3, on an EN_UPDATE;
-//       rows fills its list box with N rows in WM_INITDIALOG, after the caption.
+//       rows fills its list box with N rows in WM_INITDIALOG, after the caption;
+//       dialog NAME runs that dialog of probe.rc (layouts.rc: the layout fixtures).
 //       It answers the messages of probe_messages.h (for chains between two
 //       probes, a death without an answer, a box, an icon).
 //   find TEXT     prints what FindWindowW(NULL, TEXT) returns, as a number
@@ -58,6 +59,7 @@ HINSTANCE gInstance;
 std::u16string gPartner;
 bool gIgnoreClose = false;
 bool gHidden = false;
+std::u16string gDialogName;  // `dialog NAME`
 bool gDieOnUpdate = false;
 std::u16string gTitle;
 int gNotifications = 0;  // WM_COMMANDs from controls handled so far
@@ -161,6 +163,7 @@ int RunWindow(const std::vector<std::string>& w) {
   const char16_t* dialogName = u"PROBE";
   for (std::size_t i = 2; i < w.size(); ++i) {
     if (w[i] == "buttons") dialogName = u"BUTTONS";
+    if (w[i] == "dialog" && i + 1 < w.size()) gDialogName = ToUtf16(w[++i]);
     if (w[i] == "die-on-update") gDieOnUpdate = true;
     if (w[i] == "partner" && i + 1 < w.size()) gPartner = ToUtf16(w[++i]);
     if (w[i] == "ignore-close") gIgnoreClose = true;
@@ -168,6 +171,7 @@ int RunWindow(const std::vector<std::string>& w) {
     if (w[i] == "newsave" && i + 1 < w.size()) StartSave(w[++i]);
     if (w[i] == "rows" && i + 1 < w.size()) gRows = std::atoi(w[++i].c_str());
   }
+  if (!gDialogName.empty()) dialogName = gDialogName.c_str();
   HRSRC found = FindResourceW(gInstance, dialogName, RT_DIALOG);
   auto* dialog = static_cast<LPCDLGTEMPLATEW>(LoadResource(gInstance, found));
   return static_cast<int>(DialogBoxIndirectParamW(gInstance, dialog, nullptr, ProbeProc, 0));

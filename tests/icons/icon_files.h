@@ -48,12 +48,15 @@ inline bool SetImageMaskBit(const ByteVector& image, int x, int y) {
 // A square image `width` wide at `bpp`: `pixels` (top row first) are palette indexes
 // up to 8 bpp and 0xAARRGGBB values above (the alpha byte kept at 32 bpp only);
 // `mask` holds '1' or '0' per pixel.
+// `height` 0 makes it square; an empty `mask` leaves the mask out.
 inline ByteVector BuildImage(uint32_t width, uint16_t bpp, const std::vector<uint32_t>& palette,
-                             const std::vector<uint32_t>& pixels, const std::string& mask) {
+                             const std::vector<uint32_t>& pixels, const std::string& mask,
+                             uint32_t height = 0) {
+  if (height == 0) height = width;
   ByteVector out(40, 0);
   PutLe32(&out, 0, 40);
   PutLe32(&out, 4, width);
-  PutLe32(&out, 8, 2 * width);
+  PutLe32(&out, 8, 2 * height);
   out[12] = 1;
   out[14] = static_cast<uint8_t>(bpp);
   PutLe32(&out, 32, static_cast<uint32_t>(palette.size()));
@@ -61,7 +64,7 @@ inline ByteVector BuildImage(uint32_t width, uint16_t bpp, const std::vector<uin
     out.insert(out.end(), {uint8_t(rgb), uint8_t(rgb >> 8), uint8_t(rgb >> 16), 0});
   auto packRows = [&](uint32_t depth, auto valueAt) {
     const std::size_t stride = (width * depth + 31) / 32 * 4;
-    for (uint32_t row = width; row-- > 0;) {  // bottom-up
+    for (uint32_t row = height; row-- > 0;) {  // bottom-up
       ByteVector bytes(stride, 0);
       for (uint32_t x = 0; x < width; ++x) {
         const uint32_t v = valueAt(row * width + x);
@@ -76,7 +79,7 @@ inline ByteVector BuildImage(uint32_t width, uint16_t bpp, const std::vector<uin
     }
   };
   packRows(bpp, [&](uint32_t i) { return pixels[i]; });
-  packRows(1, [&](uint32_t i) { return mask[i] == '1' ? 1u : 0u; });
+  if (!mask.empty()) packRows(1, [&](uint32_t i) { return mask[i] == '1' ? 1u : 0u; });
   return out;
 }
 
@@ -98,7 +101,7 @@ inline const BrokenImage kBrokenImages[] = {
     {"width 257", [](ByteVector* b) { PutLe32(b, 4, 257); PutLe32(b, 8, 514); }},
     {"huge width",
      [](ByteVector* b) { PutLe32(b, 4, 0x40000000); PutLe32(b, 8, 0x80000000); }},
-    {"height not twice the width", [](ByteVector* b) { PutLe32(b, 8, 16); }},
+    {"height odd", [](ByteVector* b) { PutLe32(b, 8, 31); }},
     {"bpp 3", [](ByteVector* b) { (*b)[14] = 3; }},
     {"bpp 0", [](ByteVector* b) { (*b)[14] = 0; }},
     {"bpp 16", [](ByteVector* b) { (*b)[14] = 16; }},

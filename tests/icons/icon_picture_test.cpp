@@ -45,9 +45,10 @@ TEST(IconPicture, EachIconOfTheSetIsItsMaskInBlack) {
 }
 
 // A 3x3 picture, so rows are padded and pixels sit at odd bit positions, with every
-// pairing of mask bit and colour: drawn black, drawn colour, transparent (mask 1 on
-// black) and inverted (mask 1 on a colour, shown as that colour). A 32-bit image
-// whose alpha is all zero is drawn by its mask, as the older depths are.
+// pairing of mask bit and colour: drawn black, drawn colour, and transparent
+// wherever the mask is 1, on black and on a colour (which would invert the
+// taskbar's grey, and is left out). A 32-bit image whose alpha is all zero is
+// drawn by its mask, as the older depths are.
 TEST(IconPicture, EveryDepthDecodesColoursAndMask) {
   const std::vector<uint32_t> pattern = {1, 0, 2, 3, 1, 0, 0, 2, 1};
   const std::string mask = "001101010";
@@ -68,7 +69,7 @@ TEST(IconPicture, EveryDepthDecodesColoursAndMask) {
     ASSERT_EQ(picture.height, 3u);
     for (uint32_t i = 0; i < 9; ++i) {
       const uint32_t rgb = colours[pattern[i] % colours.size()];
-      const bool transparent = mask[i] == '1' && rgb == 0;
+      const bool transparent = mask[i] == '1';
       EXPECT_EQ(PixelOf(picture, i % 3, i / 3), transparent ? Rgba(0, 0) : Rgba(rgb, 0xFF))
           << bpp << " bpp, pixel " << i;
     }
@@ -87,6 +88,49 @@ TEST(IconPicture, A32BitImageWithAlphaIsDrawnByIt) {
   for (uint32_t i = 0; i < 9; ++i)
     EXPECT_EQ(PixelOf(picture, i % 3, i / 3), Rgba(pixels[i] & 0xFFFFFF, uint8_t(pixels[i] >> 24)))
         << "pixel " << i;
+}
+
+// Images of other shapes than a square with its mask: a 4x2 image (its header's
+// height is twice its rows), and a 32-bit image without a mask, drawn by its alpha.
+TEST(IconPicture, NonSquareAndMaskLessImagesAreDrawn) {
+  const std::vector<uint32_t> colours = {0x000000, 0x336699};
+  Picture picture;
+  std::string error;
+  const ByteVector wide = BuildImage(4, 1, colours, {1, 0, 1, 1, 0, 1, 1, 0}, "00100000", 2);
+  ASSERT_TRUE(ReadPictureDataUrl(PictureOf(wide), &picture, &error)) << error;
+  ASSERT_EQ(picture.width, 4u);
+  ASSERT_EQ(picture.height, 2u);
+  EXPECT_EQ(PixelOf(picture, 0, 0), Rgba(0x336699, 0xFF));
+  EXPECT_EQ(PixelOf(picture, 2, 0), Rgba(0, 0));  // masked
+  EXPECT_EQ(PixelOf(picture, 1, 1), Rgba(0x336699, 0xFF));
+  const ByteVector bare = BuildImage(2, 32, {}, {0xFF102030, 0x00FFFFFF, 0x80405060, 0xFF000000}, "");
+  ASSERT_TRUE(ReadPictureDataUrl(PictureOf(bare), &picture, &error)) << error;
+  EXPECT_EQ(PixelOf(picture, 0, 0), Rgba(0x102030, 0xFF));
+  EXPECT_EQ(PixelOf(picture, 1, 0), Rgba(0xFFFFFF, 0));
+  EXPECT_EQ(PixelOf(picture, 0, 1), Rgba(0x405060, 0x80));
+  // A mask-less image of fewer bits has nothing to say what is drawn.
+  EXPECT_EQ(PictureOf(BuildImage(2, 8, {0}, {0, 0, 0, 0}, "")), "");
+}
+
+// A PNG-compressed image (as an icon resource may hold one, here the device's own
+// picture of one of the set) is decoded to the same pixels; a broken one gives none.
+TEST(IconPicture, PngImagesAreDecoded) {
+  const ByteVector image = IcoImage("logo.ico");
+  Picture original, again;
+  std::string error;
+  ASSERT_TRUE(ReadPictureDataUrl(PictureOf(image), &original, &error)) << error;
+  std::string png;
+  const std::string url = PictureOf(image);
+  ASSERT_TRUE(Base64Decode(url.substr(url.find(',') + 1), &png));
+  const ByteVector bytes(png.begin(), png.end());
+  ASSERT_TRUE(ReadPictureDataUrl(PictureOf(bytes), &again, &error)) << error;
+  EXPECT_EQ(again.width, original.width);
+  EXPECT_EQ(again.rgba, original.rgba);
+  ByteVector cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+  EXPECT_EQ(PictureOf(cut), "");
+  ByteVector wrong = bytes;
+  wrong[wrong.size() / 2] ^= 0xFF;  // a checksum no longer fits
+  EXPECT_EQ(PictureOf(wrong), "");
 }
 
 TEST(IconPicture, BrokenImagesGiveNothing) {

@@ -21,6 +21,9 @@ const Screen = (() => {
   let focus = null;           // {hwnd, id} of the edit box last in focus
   const typing = new Map();   // "hwnd:id" -> {text, pending}: typed, not yet answered
   let pendingTap = null;      // {icon, timer} of a tap that may become a double tap
+  let openCombo = null;       // "hwnd:id" of the combo box whose list is open
+  const scrolls = new Map();  // "hwnd:id:..." -> [left, top] of a list or pane scrolled
+  let scrolled = [];          // [node, key] drawn this time, to scroll back into place
   let report = () => {};
 
   async function command(...words) {
@@ -73,6 +76,16 @@ const Screen = (() => {
       if (node && !node.disabled) command("key", focus.hwnd, "enter");
     },
     redraw,
+    comboOpen: (key) => openCombo === key,
+    toggleCombo(key) {
+      openCombo = openCombo === key ? null : key;
+      redraw();
+    },
+    // A list or pane keeps where it was scrolled to across redraws.
+    keepScroll(node, key) {
+      scrolled.push([node, key]);
+      node.addEventListener("scroll", () => scrolls.set(key, [node.scrollLeft, node.scrollTop]));
+    },
   };
 
   function tapIcon(icon) {
@@ -210,12 +223,18 @@ const Screen = (() => {
     root.style.height = `${height}px`;
     const layers = [];
     // state.windows is topmost first; the bottom one is drawn first.
-    for (const w of [...state.windows].reverse()) if (w.visible) layers.push(Windows.draw(w, input));
+    scrolled = [];
+    const work = { width, height: height - TASKBAR };
+    for (const w of [...state.windows].reverse()) if (w.visible) layers.push(Windows.draw(w, input, work));
     if (state.sip && state.sip.on) layers.push(Keyboard.draw(state.sip.rect, input));
     layers.push(taskbar(width, height));
     if (startList) layers.push(...startMenu(width, height));
     if (state.menu) layers.push(...popupMenu(state.menu, width, height));
     root.replaceChildren(...layers);
+    for (const [node, key] of scrolled) {
+      const at = scrolls.get(key);
+      if (at) [node.scrollLeft, node.scrollTop] = at;
+    }
     restoreFocus(kept);
   }
 

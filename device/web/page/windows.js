@@ -1,5 +1,6 @@
-// The top-level windows as the device's state describes them: dialogs with every
-// control drawn at its rect, message boxes with their buttons, a program's own
+// The top-level windows as the device's state describes them, each drawn by a
+// function of its state alone (a window, a control): dialogs with every
+// control drawn at its rect and lettered in its font, message boxes with their buttons, a program's own
 // windows (Calc), and the setup's file picker and help viewer. Everything a
 // person can tap carries a data attribute naming what the device calls it. A
 // disabled window (an owner while its box, picker or dialog is open) is drawn
@@ -42,36 +43,65 @@ const Windows = (() => {
     return w.kind === "messagebox" || (w.style & WS_CAPTION) === WS_CAPTION;
   }
 
+  const BS_TYPEMASK = 0xf, BS_DEFPUSHBUTTON = 0x1;
+  const WS_BORDER = 0x00800000, WS_VSCROLL = 0x00200000, WS_EX_CLIENTEDGE = 0x200;
+  const SS_TYPEMASK = 0x1f, SS_ICON = 0x3, SBS_VERT = 0x1, CBS_TYPEMASK = 0x3, CBS_SIMPLE = 0x1;
+  // Static styles drawn as shapes: filled rectangles, frames and etched lines.
+  const kStaticShapes = { 4: "blackrect", 5: "grayrect", 6: "whiterect", 7: "blackframe", 8: "grayframe",
+    9: "whiteframe", 0x10: "etchedhorz", 0x11: "etchedvert", 0x12: "etchedframe" };
+
   function pushButton(win, c, input) {
-    const node = el("button", "control button", { type: "button" });
-    node.textContent = shown(c.text);
+    const isDefault = (c.style & BS_TYPEMASK) === BS_DEFPUSHBUTTON;
+    const node = el("button", `control button${isDefault ? " default" : ""}`, { type: "button" });
+    node.append(label(c.text));
     node.addEventListener("click", () => input.command("button", win.hwnd, c.id));
     return node;
   }
 
+  // A control's text in a span of its own, so that the tests and a person can see
+  // whether it fits.
+  function label(text) {
+    const span = el("span", "label");
+    span.textContent = shown(text);
+    return span;
+  }
+
+  // Check boxes show a check mark, a 3-state box's third state a grey one; radio
+  // buttons a dot.
   function checkBox(win, c, input) {
+    const state = c.checked === BST_CHECKED ? "true" : c.checked === BST_INDETERMINATE ? "mixed" : "false";
     const node = el("button", `control check ${c.kind}`, {
       type: "button",
       role: c.kind === "radio" ? "radio" : "checkbox",
-      "aria-checked": c.checked === BST_CHECKED ? "true" : c.checked === BST_INDETERMINATE ? "mixed" : "false",
+      "aria-checked": state,
     });
-    node.append(el("span", "mark"), document.createTextNode(shown(c.text)));
+    node.append(el("span", "mark"), label(c.text));
     node.addEventListener("click", () => input.command("button", win.hwnd, c.id));
     return node;
   }
 
   function groupBox(win, c) {
     const node = el("div", "control groupbox");
-    const legend = el("span", "legend");
-    legend.textContent = shown(c.text);
-    if (c.text) node.append(legend);
+    if (c.text) node.append(Object.assign(label(c.text), { className: "label legend" }));
     return node;
   }
 
-  function staticText(win, c) {
+  function staticControl(win, c) {
+    const type = c.style & SS_TYPEMASK;
+    if (type === SS_ICON) {
+      const node = el("div", "control static icon");
+      if (c.picture) node.append(el("img", "", { src: c.picture, alt: "", draggable: "false" }));
+      return node;
+    }
+    if (kStaticShapes[type]) return el("div", `control static shape ${kStaticShapes[type]}`);
     const node = el("div", "control static");
-    node.textContent = shown(c.text);
+    node.append(label(c.text));
     align(node, c.style, SS_CENTER, SS_RIGHT);
+    return node;
+  }
+
+  function bordered(node, c) {
+    if ((c.style & WS_BORDER) || (c.exStyle & WS_EX_CLIENTEDGE)) node.classList.add("bordered");
     return node;
   }
 
@@ -80,16 +110,18 @@ const Windows = (() => {
     const multiline = c.style & ES_MULTILINE;
     const node = el(multiline ? "textarea" : "input", "control edit", { spellcheck: "false", autocomplete: "off" });
     if (!multiline) node.type = c.style & ES_PASSWORD ? "password" : "text";
+    if (multiline) node.classList.add(c.style & WS_VSCROLL ? "vscroll" : "noscroll");
     node.value = input.textOf(win.hwnd, c);
     node.readOnly = Boolean(c.style & ES_READONLY);
     align(node, c.style, ES_CENTER, ES_RIGHT);
     node.addEventListener("input", () => input.typed(win.hwnd, c.id, node.value));
     node.addEventListener("focus", () => input.focused(win.hwnd, c.id));
-    return node;
+    return bordered(node, c);
   }
 
-  function listBox(win, c, input) {
-    const node = el("div", "control listbox", { role: "listbox" });
+  // The rows, each a tap to select it; the scroll position survives a redraw.
+  function rows(win, c, input, className, onPick) {
+    const node = el("div", className, { role: "listbox" });
     c.items.forEach((item, row) => {
       const line = el("div", row === c.selected ? "row selected" : "row", {
         role: "option",
@@ -98,23 +130,62 @@ const Windows = (() => {
       });
       line.textContent = item;
       line.addEventListener("click", () => {
-        if (c.enabled && win.enabled) input.command("select", win.hwnd, c.id, row);
+        if (c.enabled && win.enabled) onPick(row);
       });
       node.append(line);
     });
+    input.keepScroll(node, `${win.hwnd}:${c.id}:${className}`);
     return node;
   }
 
-  // The device keeps no input for a combo box: it shows its text.
-  function comboBox(win, c) {
-    const node = el("div", "control combobox");
-    node.textContent = c.selected >= 0 ? c.items[c.selected] : c.text;
+  function listBox(win, c, input) {
+    const node = rows(win, c, input, "control listbox", (row) => input.command("select", win.hwnd, c.id, row));
+    return bordered(node, c);
+  }
+
+  // One line tall, its list a popup below it (drop-down and drop-down list), or
+  // always shown under its field (simple).
+  function comboBox(win, c, input) {
+    const simple = (c.style & CBS_TYPEMASK) === CBS_SIMPLE;
+    const node = el("div", `control combobox${simple ? " simple" : ""}`);
+    const field = el("div", "field");
+    field.append(label(c.selected >= 0 ? c.items[c.selected] : c.text));
+    node.append(field);
+    const key = `${win.hwnd}:${c.id}`;
+    if (!simple) {
+      const arrow = el("button", "arrow", { type: "button", "aria-label": "Open", "data-combo": key });
+      arrow.textContent = "▾";
+      arrow.addEventListener("click", () => input.toggleCombo(key));
+      node.append(arrow);
+    }
+    if (simple || input.comboOpen(key)) {
+      const list = rows(win, c, input, "list", (row) => {
+        input.toggleCombo(null);
+        input.command("select", win.hwnd, c.id, row);
+      });
+      const [, , width, height] = c.rect;
+      const listHeight = Math.max(0, (c.dropHeight || 0) - height);
+      place(list, 0, height, width, listHeight);
+      node.append(list);
+      if (!simple) node.classList.add("open");
+    }
     return node;
   }
 
+  function scrollBar(win, c) {
+    const vertical = c.style & SBS_VERT;
+    const node = el("div", `control scrollbar ${vertical ? "vertical" : "horizontal"}`);
+    node.append(el("span", "arrow back"), el("span", "track"), el("span", "arrow forward"));
+    return node;
+  }
+
+  // A control of a class the device does not know: a box naming its class, its text inside.
   function other(win, c) {
-    const node = el("div", "control other");
-    node.textContent = c.text || c.kind;
+    const node = el("div", "control other", { title: c.class || c.kind });
+    const name = el("span", "class");
+    name.textContent = c.class || c.kind;
+    node.append(name);
+    if (c.text) node.append(label(c.text));
     return node;
   }
 
@@ -124,18 +195,20 @@ const Windows = (() => {
     checkbox: checkBox,
     radio: checkBox,
     groupbox: groupBox,
-    static: staticText,
+    static: staticControl,
     edit: editBox,
     listbox: listBox,
     combobox: comboBox,
+    scrollbar: scrollBar,
   };
 
+  // One control from its state: its node, placed at its rect in its parent's client area.
   function drawControl(win, c, input) {
     const node = (kControlDrawers[c.kind] || other)(win, c, input);
     node.dataset.control = c.id;
     place(node, ...c.rect);
     if ("disabled" in node) node.disabled = !c.enabled || !win.enabled;
-    else if (!c.enabled || !win.enabled) node.classList.add("disabled");
+    if (!c.enabled || !win.enabled) node.classList.add("disabled");
     return node;
   }
 
@@ -226,28 +299,41 @@ const Windows = (() => {
       }, true);
   }
 
-  // One top-level window; its rect is its client area, and a caption bar, where
-  // it has one, sits above it (kept on the screen).
-  function draw(w, input) {
+  // One top-level window from its state. Its rect is its client area and its
+  // frame (caption and border) lies around it, as the device worked them out. A
+  // window reaching past the screen is drawn to the screen's edge, its caption and
+  // close button on the screen, and its client area scrolls within.
+  function draw(w, input, screen) {
     const node = el("div", `window ${w.kind}${w.active ? " active" : ""}`, { "data-window": w.hwnd });
     const [x, y, width, height] = w.rect;
-    if (w.kind === "messagebox") {
-      place(node, x, y, width, height);
-      node.append(captionBar(w, input), messageBody(w, input));
-      if (!w.enabled) refuseInput(node);
-      return node;
+    const [fx, fy, fw, fh] = w.frame || w.rect;
+    const border = x - fx;
+    const caption = y - fy - border;
+    const shownWidth = Math.max(0, Math.min(fw, screen.width - fx));
+    const shownHeight = Math.max(0, Math.min(fh, screen.height - fy));
+    place(node, fx, fy, shownWidth, shownHeight);
+    node.style.borderWidth = `${border}px`;
+    if (w.font) {
+      node.style.fontFamily = `"${w.font.face}", "Droid Sans Fallback", sans-serif`;
+      node.style.fontSize = `${w.font.size}px`;
+      node.style.lineHeight = "normal";
     }
-    const caption = hasCaption(w) || w.kind === "picker" || w.kind === "viewer";
-    const top = caption ? Math.max(0, y - CAPTION) : y;
-    place(node, x, top, width, height + (caption ? y - top : 0));
-    if (caption) node.append(captionBar(w, input));
+    if (caption > 0) {
+      const bar = captionBar(w, input);
+      bar.style.height = `${caption}px`;
+      node.append(bar);
+    }
+    const pane = el("div", "pane");
+    place(pane, 0, caption, shownWidth - 2 * border, shownHeight - caption - 2 * border);
     const client = el("div", "client");
-    client.style.top = `${caption ? y - top : 0}px`;
-    client.style.height = `${height}px`;
+    place(client, 0, 0, width, height);
+    if (w.kind === "messagebox") client.append(messageBody(w, input));
     if (w.kind === "picker") client.append(pickerBody(w, input));
     if (w.kind === "viewer") client.append(viewerBody(w));
     drawControls(w, w.controls, input, client);
-    node.append(client);
+    pane.append(client);
+    input.keepScroll(pane, `${w.hwnd}:pane`);
+    node.append(pane);
     if (!w.enabled) refuseInput(node);
     return node;
   }
