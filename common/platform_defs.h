@@ -107,6 +107,7 @@
 #define LB_GETCURSEL       0x0188
 #define LB_GETCOUNT        0x018B
 #define LB_ERR             (-1)
+#define LB_ERRSPACE        (-2)
 #define LBN_SELCHANGE      1
 #define EN_CHANGE          0x0300
 #define EN_UPDATE          0x0400

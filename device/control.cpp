@@ -193,7 +193,15 @@ const Window* InputWindowArg(const ControlCall& c, const std::string& arg) {
 
 void State(ControlCall& c) {
   if (!c.args.empty() && c.args[0] != "--pretty") return c.Refuse(Usage("state"));
-  c.Output(c.parts.ScreenState().dump(c.args.empty() ? -1 : 2) + "\n");
+  // Made in steps, so the object is gone before its text is sent.
+  std::string text = c.parts.ScreenState().dump(c.args.empty() ? -1 : 2);
+  text += '\n';
+  // A state larger than a client may be sent at once is the device's failure to
+  // say, not the client's for not reading it.
+  if (text.size() > kMaxControlUnsent - 64 * 1024)
+    return c.Fail("the state is " + std::to_string(text.size() >> 20) + " MiB, more than a client is sent at once (" +
+                  std::to_string(kMaxControlUnsent >> 20) + " MiB)");
+  c.Output(text);
   c.Done(0);
 }
 

@@ -42,6 +42,11 @@ class ControlReplies {
   virtual void WhenReady(std::function<void()> next) { next(); }
 };
 
+// What a control client may leave unread before it is dropped: long outputs (the
+// journal) go out in pieces as it reads, so only a client that stops reading
+// comes near it; `state` of a thousand icons is about half a megabyte.
+inline constexpr std::size_t kMaxControlUnsent = 16 * 1024 * 1024;
+
 class ControlInterface {
  public:
   // The commands act on the parts; a wait's timer runs on `io`.

@@ -24,11 +24,6 @@ using boost::asio::local::stream_protocol;
 
 namespace {
 
-// What a control client may leave unread before it is dropped: long outputs (the
-// journal) go out in pieces as it reads, so only a client that stops reading
-// comes near it; `state` of a thousand icons is about half a megabyte.
-constexpr std::size_t kMaxControlUnsent = 16 * 1024 * 1024;
-
 // The folder this build's programs are in: the device's own.
 std::string ProgramDir() {
   std::error_code ec;
@@ -308,9 +303,10 @@ void Device::OnHello(Connection& c, const Frame& f) {
   std::u16string tail(tailBytes.size() / 2, u'\0');
   if (!tailBytes.empty()) std::memcpy(tail.data(), tailBytes.data(), tailBytes.size());
   int pid = c.peerPid();
+  // The name the program gives itself first is not taken: the process table names it.
   std::size_t nul = tail.find(u'\0');
   std::u16string cmdline = nul == std::u16string::npos ? u"" : tail.substr(nul + 1);
-  if (!parts_.ProgramConnected(pid, ToUtf8(tail.substr(0, nul)), cmdline, connections_[c.id()]))
+  if (!parts_.ProgramConnected(pid, cmdline, connections_[c.id()]))
     return c.Drop("process " + std::to_string(pid) + " is connected already");
   programOf_[c.id()] = pid;
   c.Send(proto::Reply{1, 0, 0});

@@ -39,7 +39,7 @@ std::u16string Trimmed(std::u16string_view s) {
 
 }  // namespace
 
-uint32_t HelpViewers::Open(std::u16string_view cmdline) {
+uint32_t HelpViewers::Open(int pid, std::u16string_view cmdline) {
   ViewerState v;
   v.path = Trimmed(cmdline);
   std::string bytes, why;
@@ -49,7 +49,7 @@ uint32_t HelpViewers::Open(std::u16string_view cmdline) {
     v.page.blocks.push_back({"p", "The page " + ToUtf8(v.path) + " cannot be shown: " + why + "."});
   }
   std::u16string title = ToUtf16(v.page.title.empty() ? std::string("Help") : v.page.title);
-  uint32_t hwnd = windows_.CreateDeviceWindow(0, proto::WindowKind::Viewer, std::move(title),
+  uint32_t hwnd = windows_.CreateDeviceWindow(pid, proto::WindowKind::Viewer, std::move(title),
                                               {0, 0, screenWidth_, workHeight_});
   viewers_[hwnd] = std::move(v);
   return hwnd;

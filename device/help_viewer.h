@@ -26,9 +26,10 @@ class HelpViewers {
   HelpViewers(WindowRegistry& windows, const Shell& shell, int screenWidth, int workHeight)
       : windows_(windows), shell_(shell), screenWidth_(screenWidth), workHeight_(workHeight) {}
 
-  // Opens a viewer on the page named by `cmdline`; a page that cannot be read
-  // shows a line saying so. Returns its window.
-  uint32_t Open(std::u16string_view cmdline);
+  // Opens a viewer on the page named by `cmdline` for program `pid` (0: for no
+  // program), whose window it is and with whom it ends; a page that cannot be
+  // read shows a line saying so. Returns its window.
+  uint32_t Open(int pid, std::u16string_view cmdline);
   const ViewerState* Find(uint32_t hwnd) const;
   void Close(uint32_t hwnd) { windows_.Destroy(hwnd); }
   void WindowGone(uint32_t hwnd) { viewers_.erase(hwnd); }

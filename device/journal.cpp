@@ -7,15 +7,24 @@ JournalValue JournalValue::Text(std::u16string_view s) { return Text(ToUtf8(s));
 namespace {
 
 // Cuts a text longer than the journal keeps, at the start of a UTF-8 character.
+// What is kept is copied out, so the whole text's memory goes; a text kept whole
+// gives back what its making left spare.
 void Cut(JournalValue& v) {
-  if (v.type != JournalValue::Type::Text || v.text.size() <= Journal::kMaxText) return;
+  if (v.type != JournalValue::Type::Text) return;
+  if (v.text.size() <= Journal::kMaxText) {
+    if (v.text.capacity() > v.text.size() + 64) v.text.shrink_to_fit();
+    return;
+  }
   std::size_t whole = v.text.size();
   std::size_t at = Journal::kMaxText;
   while (at > 0 && (static_cast<unsigned char>(v.text[at]) & 0xC0) == 0x80) --at;
-  v.text.resize(at);
-  v.text += "\u2026[";
-  v.text += std::to_string(whole);
-  v.text += " bytes]";
+  std::string kept;
+  kept.reserve(at + 32);
+  kept.append(v.text, 0, at);
+  kept += "\u2026[";
+  kept += std::to_string(whole);
+  kept += " bytes]";
+  v.text = std::move(kept);
 }
 
 }  // namespace
@@ -23,15 +32,17 @@ void Cut(JournalValue& v) {
 Journal::Journal(std::size_t maxEntries, std::size_t maxBytes)
     : maxEntries_(maxEntries), maxBytes_(maxBytes), start_(std::chrono::steady_clock::now()) {}
 
+// What an entry's memory is: its texts as allocated, not only as long as they read.
 std::size_t Journal::SizeOf(const JournalEntry& e) {
-  std::size_t size = sizeof e + e.result.text.size();
-  for (const auto& [name, value] : e.args) size += sizeof(std::pair<const char*, JournalValue>) + value.text.size();
+  std::size_t size = sizeof e + e.result.text.capacity() + e.args.capacity() * sizeof(e.args[0]);
+  for (const auto& [name, value] : e.args) size += value.text.capacity();
   return size;
 }
 
 uint64_t Journal::Add(JournalEntry entry) {
   entry.seq = next_++;
   if (entry.time < 0) entry.time = Now();
+  entry.args.shrink_to_fit();
   for (auto& [name, value] : entry.args) Cut(value);
   Cut(entry.result);
   bytes_ += SizeOf(entry);
@@ -64,7 +75,7 @@ void Journal::SetResult(uint64_t seq, JournalValue result) {
   // Numbers are consecutive, so the entry's place follows from the first one kept.
   JournalEntry& e = entries_[seq - entries_.front().seq];
   Cut(result);
-  bytes_ = bytes_ - e.result.text.size() + result.text.size();
+  bytes_ = bytes_ - e.result.text.capacity() + result.text.capacity();
   e.result = std::move(result);
 }
 

@@ -1,7 +1,8 @@
 // The journal: every call that reaches the device and every message it hands to a
 // window, in order and numbered. It keeps the newest entries up to a bound in
-// entries and one in bytes (the oldest go first), and a text longer than
-// kMaxText is recorded cut, with its length, so a device that runs for weeks, or a
+// entries and one in bytes of memory, the texts counted as allocated (the oldest go
+// first), and a text longer than kMaxText is recorded cut, with its length, and
+// keeps only the memory of what is kept, so a device that runs for weeks, or a
 // program that calls with long texts, does not grow. It is a record only: nothing
 // reads it to decide what a program gets.
 //

@@ -2,6 +2,7 @@
 
 #include "default_paths.h"
 #include "platform_defs.h"
+#include "program_budgets.h"
 #include "utf16.h"
 
 Parts::Parts(DeviceOptions o)
@@ -27,9 +28,8 @@ Parts::Parts(DeviceOptions o)
   });
 }
 
-bool Parts::ProgramConnected(int pid, const std::string& program, const std::u16string& cmdline,
-                             std::shared_ptr<Connection> connection) {
-  if (!processes_.Connected(pid, program, cmdline)) return false;
+bool Parts::ProgramConnected(int pid, const std::u16string& cmdline, std::shared_ptr<Connection> connection) {
+  if (!processes_.Connected(pid, cmdline)) return false;
   router_.Attach(pid, std::move(connection));
   return true;
 }
@@ -46,14 +46,18 @@ void Parts::ProgramGone(int pid) {
 }
 
 int Parts::Open(std::u16string_view devicePath, std::u16string_view cmdline, std::string_view asker,
-                std::string& error, uint32_t* code, bool programOnly) {
+                std::string& error, uint32_t* code, bool programOnly, int opener) {
   Shell::Launch launch;
   int pid = 0;
   if (shell_.ResolveOpen(devicePath, cmdline, launch, error, code)) {
     if (programOnly && launch.document) {
       error = ToUtf8(devicePath) + " is a document, not a program";
       if (code != nullptr) *code = ERROR_BAD_EXE_FORMAT;
-    } else if ((pid = Start(launch, error)) == 0 && code != nullptr) {
+    } else if (launch.helpViewer && !windows_.HasRoom(opener, proto::WindowKind::Viewer, false, 0)) {
+      error = "the program has the most help viewers open that a program may (" +
+              std::to_string(Most(Held::Viewers)) + ")";
+      if (code != nullptr) *code = ERROR_NOT_ENOUGH_QUOTA;
+    } else if ((pid = Start(launch, error, opener)) == 0 && code != nullptr) {
       *code = ERROR_FILE_NOT_FOUND;
     }
   }
@@ -61,9 +65,9 @@ int Parts::Open(std::u16string_view devicePath, std::u16string_view cmdline, std
   return pid;
 }
 
-int Parts::Start(const Shell::Launch& launch, std::string& error) {
+int Parts::Start(const Shell::Launch& launch, std::string& error, int opener) {
   if (launch.helpViewer) {
-    uint32_t hwnd = viewers_.Open(launch.cmdline);
+    uint32_t hwnd = viewers_.Open(opener, launch.cmdline);
     journal_.Record(0, "start", {{"program", JournalValue::Text(launch.devicePath)},
                                  {"cmdline", JournalValue::Text(launch.cmdline)}},
                     JournalValue::Int(0));

@@ -75,9 +75,9 @@ class Parts {
   DialogFonts& fonts() { return fonts_; }
 
   // A program said Hello on `connection`: it is on the device and its requests
-  // reach it. False when a program of that pid is connected already.
-  bool ProgramConnected(int pid, const std::string& program, const std::u16string& cmdline,
-                        std::shared_ptr<Connection> connection);
+  // reach it, known by what the process table says of it (not by the name it
+  // gives itself). False when a program of that pid is connected already.
+  bool ProgramConnected(int pid, const std::u16string& cmdline, std::shared_ptr<Connection> connection);
   // A program's connection has ended: nothing reaches it any more, its windows
   // go, whoever waits on it is released with 0, and a save it did not finish
   // leaves nothing behind.
@@ -88,11 +88,14 @@ class Parts {
   // `error` and the platform's error `code`; the console says what failed and
   // for whom (`asker`: "PID PROGRAM", or "ctl").
   // With `programOnly` (CreateProcessW) a document is refused, ERROR_BAD_EXE_FORMAT.
+  // `opener` is the program that asks (0 for none): a help viewer is its own, and
+  // one past its budget is refused, ERROR_NOT_ENOUGH_QUOTA.
   int Open(std::u16string_view devicePath, std::u16string_view cmdline, std::string_view asker,
-           std::string& error, uint32_t* code = nullptr, bool programOnly = false);
+           std::string& error, uint32_t* code = nullptr, bool programOnly = false, int opener = 0);
   // Starts what opening a device path resolved to; the new pid, or 0 with `error`.
-  // The built-in help viewer is no process: its value is its window's number.
-  int Start(const Shell::Launch& launch, std::string& error);
+  // The built-in help viewer is no process: its value is its window's number, and
+  // it is the window of `opener`, 0 for none.
+  int Start(const Shell::Launch& launch, std::string& error, int opener = 0);
   // Starts the programs of the startup folder; what fails is said on the console.
   void StartStartupPrograms();
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "child_environment.h"
 #include "utf16.h"
@@ -55,12 +56,18 @@ int ProcessTable::Spawn(const std::string& hostPath, const std::string& devicePa
   return pid;
 }
 
-bool ProcessTable::Connected(int pid, const std::string& program, const std::u16string& cmdline) {
+std::string HostProgramName(int pid) {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+  return "host:" + (ec ? std::string("?") : exe.string());
+}
+
+bool ProcessTable::Connected(int pid, const std::u16string& cmdline) {
   Process& p = processes_[pid];
   if (p.connected) return false;
   if (p.pid == 0) {  // started outside the device
     p.pid = pid;
-    p.program = program;
+    p.program = HostProgramName(pid);
     p.cmdline = cmdline;
   }
   p.connected = true;

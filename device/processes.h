@@ -22,12 +22,17 @@
 
 struct Process {
   int pid = 0;
-  std::string program;        // its device path, or the host program that connected
+  std::string program;        // its device path; for one the device did not start,
+                              // "host:" and the host program it runs (HostProgramName)
   std::u16string cmdline;
   bool spawned = false;       // started by the device, which reaps it
   bool running = true;        // not yet reaped (for spawned ones)
   bool connected = false;
 };
+
+// The name of a process the device did not start: "host:" and the host program it
+// runs (its /proc/PID/exe), or "host:?" when that cannot be read.
+std::string HostProgramName(int pid);
 
 class ProcessTable {
  public:
@@ -40,9 +45,10 @@ class ProcessTable {
   // entries set anew); returns its pid, or 0 with `error`.
   int Spawn(const std::string& hostPath, const std::string& devicePath, const std::u16string& cmdline,
             const std::vector<std::string>& environment, std::string& error);
-  // A program said hello; one the device did not start is added with what it says
-  // of itself. False when that process is connected already.
-  bool Connected(int pid, const std::string& program, const std::u16string& cmdline);
+  // A program said hello; one the device did not start is added, named by the host
+  // program it runs, never by what it says of itself, with the command line it
+  // says it has. False when that process is connected already.
+  bool Connected(int pid, const std::u16string& cmdline);
   void Disconnected(int pid);
   // A started program ended with that wait status.
   void Exited(int pid, int status);

@@ -6,6 +6,7 @@
 #include "program_calls.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "icon_picture.h"
 #include "parts.h"
 #include "platform_defs.h"
+#include "program_budgets.h"
 #include "utf16.h"
 #include "window_frame.h"
 
@@ -120,11 +122,13 @@ void OnCreateWindow(Call& c, const proto::CreateWindow& m, const std::u16string&
   w.rect = {m.x, m.y, m.width, m.height};
   w.visible = (m.style & WS_VISIBLE) != 0;
   w.enabled = (m.style & WS_DISABLED) == 0;
-  uint32_t result = 0;
+  uint32_t result = 0, error = ERROR_INVALID_PARAMETER;
   if (m.parent != 0 && c.OwnWindow(m.parent) == nullptr) {
     result = 0;  // children only go into the caller's own windows
   } else if (m.windowKind > static_cast<uint32_t>(proto::WindowKind::Custom)) {
     result = 0;
+  } else if (!c.parts.windows().HasRoom(c.pid, w.kind, m.parent != 0, tail.size())) {
+    error = ERROR_NOT_ENOUGH_QUOTA;
   } else {
     if (m.parent == 0 && w.kind == proto::WindowKind::Dialog) PlaceDialog(c, w, m, face);
     if (m.parent != 0) SetUpControl(c, w, face);
@@ -139,7 +143,7 @@ void OnCreateWindow(Call& c, const proto::CreateWindow& m, const std::u16string&
     args.push_back({"pointSize", JV::Int(m.pointSize)});
   }
   c.Record("CreateWindowExW", std::move(args), Hwnd(result));
-  c.Reply(result, result ? 0 : ERROR_INVALID_PARAMETER);
+  c.Reply(result, result ? 0 : error);
 }
 
 void OnDestroyWindow(Call& c, const proto::DestroyWindow& m, const std::u16string&) {
@@ -155,6 +159,7 @@ void OnSetWindowText(Call& c, const proto::SetWindowText& m, const std::u16strin
   bool ok = c.parts.windows().SetText(m.window, text);
   std::vector<std::pair<const char*, JV>> args = {{"hwnd", Hwnd(m.window)}, {"text", JV::Text(text)}};
   const Window* w = c.parts.windows().Find(m.window);
+  uint32_t error = w == nullptr ? ERROR_INVALID_WINDOW_HANDLE : ERROR_NOT_ENOUGH_QUOTA;
   if (Notifications codes = ok ? TextChanged(*w, false) : Notifications{}; !codes.empty()) {
     JournalEntry call;
     call.pid = c.pid;
@@ -164,7 +169,7 @@ void OnSetWindowText(Call& c, const proto::SetWindowText& m, const std::u16strin
     return c.AnswerAfterNotifying(m.window, std::move(codes), std::move(call), 1);
   }
   c.Record("SetWindowTextW", std::move(args), JV::Bool(ok));
-  c.Reply(ok, ok ? 0 : ERROR_INVALID_WINDOW_HANDLE);
+  c.Reply(ok, ok ? 0 : error);
 }
 
 void OnGetWindowText(Call& c, const proto::GetWindowText& m, const std::u16string&) {
@@ -326,13 +331,15 @@ void OnNotifyIcon(Call& c, const proto::NotifyIcon& m, std::string_view tail) {
   icon.message = m.callbackMessage;
   icon.tip.resize(m.tipLength);
   if (tipBytes) std::memcpy(icon.tip.data(), tail.data(), tipBytes);
-  bool ok = c.parts.taskbar().Notify(c.pid, m.action, icon, m.flags, tail.substr(tipBytes));
+  // An icon past the program's budget is refused before anything else is looked at.
+  bool full = m.action == NIM_ADD && c.parts.taskbar().HeldBy(c.pid) >= Most(Held::Icons);
+  bool ok = !full && c.parts.taskbar().Notify(c.pid, m.action, icon, m.flags, tail.substr(tipBytes));
   c.Record("Shell_NotifyIcon",
            {{"action", JV::Int(m.action)}, {"hwnd", Hwnd(m.window)}, {"uid", JV::Int(m.uid)},
             {"flags", JV::Int(m.flags)}, {"message", JV::Int(m.callbackMessage)},
             {"icon", JV::Bool(m.iconSize > 0)}},
            JV::Bool(ok));
-  c.Reply(ok, ok ? 0 : ERROR_INVALID_PARAMETER);
+  c.Reply(ok, ok ? 0 : full ? ERROR_NOT_ENOUGH_QUOTA : ERROR_INVALID_PARAMETER);
 }
 
 void OnTrackPopupMenu(Call& c, const proto::TrackPopupMenu& m, std::string_view tail) {
@@ -354,6 +361,13 @@ void OnTrackPopupMenu(Call& c, const proto::TrackPopupMenu& m, std::string_view 
     c.Record("TrackPopupMenuEx", {{"hwnd", Hwnd(m.owner)}}, JV::Int(0));
     return c.Reply(0, ERROR_INVALID_WINDOW_HANDLE);
   }
+  // Each menu's end goes to its program's input queue: one that opens menu after
+  // menu and never reads it is refused once that queue is full.
+  static_assert(Most(Held::MenuEnds) == Router::kMaxInput);
+  if (c.parts.router().InputFull(m.owner)) {
+    c.Record("TrackPopupMenuEx", {{"hwnd", Hwnd(m.owner)}}, JV::Int(0));
+    return c.Reply(0, ERROR_NOT_ENOUGH_QUOTA);
+  }
   uint64_t seq = c.Record("TrackPopupMenuEx",
                           {{"hwnd", Hwnd(m.owner)}, {"flags", JV::Int(m.flags)}, {"x", JV::Int(m.x)},
                            {"y", JV::Int(m.y)}, {"items", JV::Int(m.itemCount)}},
@@ -365,10 +379,13 @@ void OnMessageBox(Call& c, const proto::MessageBox& m, const std::u16string& tai
   std::size_t nul = tail.find(u'\0');
   if (nul == std::u16string::npos) return c.Misbehaved("malformed MessageBox");
   std::u16string caption = tail.substr(0, nul), text = tail.substr(nul + 1);
-  uint64_t seq = c.Record("MessageBoxW",
-                          {{"hwnd", Hwnd(m.owner)}, {"text", JV::Text(text)}, {"caption", JV::Text(caption)},
-                           {"type", JV::Int(m.type)}},
-                          {});
+  std::vector<std::pair<const char*, JV>> args = {
+      {"hwnd", Hwnd(m.owner)}, {"text", JV::Text(text)}, {"caption", JV::Text(caption)}, {"type", JV::Int(m.type)}};
+  if (!c.parts.windows().HasRoom(c.pid, proto::WindowKind::MessageBox, false, caption.size())) {
+    c.Record("MessageBoxW", std::move(args), JV::Int(0));
+    return c.Reply(0, ERROR_NOT_ENOUGH_QUOTA);
+  }
+  uint64_t seq = c.Record("MessageBoxW", std::move(args), {});
   uint32_t box = c.parts.boxes().Open(c.pid, m.type, caption, text, seq);
   c.parts.BeginModal(c.pid, box, m.owner);
   c.Reply(box);
@@ -380,7 +397,7 @@ void OnShellExecute(Call& c, const proto::ShellExecute& m, const std::u16string&
   std::u16string parameters = nul == std::u16string::npos ? u"" : tail.substr(nul + 1);
   std::string error;
   uint32_t code = 0;
-  int pid = c.parts.Open(file, parameters, c.parts.processes().Name(c.pid), error, &code);
+  int pid = c.parts.Open(file, parameters, c.parts.processes().Name(c.pid), error, &code, false, c.pid);
   c.Record("ShellExecuteEx",
            {{"file", JV::Text(file)}, {"parameters", JV::Text(parameters)}, {"show", JV::Int(m.show)}},
            JV::Int(pid));
@@ -458,7 +475,7 @@ void OnCreateProcess(Call& c, const proto::CreateProcess&, const std::u16string&
   std::string error;
   uint32_t code = 0;
   // A program is started, never a document through its association.
-  int pid = c.parts.Open(program, cmdline, c.parts.processes().Name(c.pid), error, &code, true);
+  int pid = c.parts.Open(program, cmdline, c.parts.processes().Name(c.pid), error, &code, true, c.pid);
   c.Record("CreateProcessW", {{"program", JV::Text(program)}, {"cmdline", JV::Text(cmdline)}}, JV::Int(pid));
   c.Reply(pid, pid ? 0 : code);
 }
@@ -478,6 +495,10 @@ void OnOpenFilePicker(Call& c, const proto::OpenFilePicker& m, const std::u16str
   if (c.OwnWindow(m.owner) == nullptr && m.owner != 0) {
     c.Record("GetOpenFileNameW", std::move(args), JV::Bool(false));
     return c.Reply(0, ERROR_INVALID_WINDOW_HANDLE);
+  }
+  if (!c.parts.windows().HasRoom(c.pid, proto::WindowKind::Picker, false, 0)) {
+    c.Record("GetOpenFileNameW", std::move(args), JV::Bool(false));
+    return c.Reply(0, ERROR_NOT_ENOUGH_QUOTA);
   }
   uint64_t seq = c.Record("GetOpenFileNameW", std::move(args), {});
   uint32_t picker = c.parts.pickers().Open(c.pid, std::move(request), seq);

@@ -88,6 +88,10 @@ const std::string& Taskbar::Picture(const TrayIcon& icon) const {
   return it->second;
 }
 
+std::size_t Taskbar::HeldBy(int pid) const {
+  return static_cast<std::size_t>(std::count_if(icons_.begin(), icons_.end(), [pid](const TrayIcon& i) { return i.pid == pid; }));
+}
+
 void Taskbar::WindowGone(uint32_t hwnd) {
   std::erase_if(icons_, [hwnd](const TrayIcon& i) { return i.hwnd == hwnd; });
 }

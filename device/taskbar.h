@@ -48,6 +48,8 @@ class Taskbar {
   bool Tap(uint32_t hwnd, uint32_t uid, bool doubleTap);
   void WindowGone(uint32_t hwnd);
   const std::vector<TrayIcon>& Icons() const { return icons_; }
+  // How many icons program `pid` has (its budget is program_budgets.h's).
+  std::size_t HeldBy(int pid) const;
   // The icon as a PNG data URL, empty for none. It is made when first asked for,
   // not while the program that set it waits for its answer, and kept.
   const std::string& Picture(const TrayIcon& icon) const;

@@ -35,8 +35,10 @@ Rect ClientWithin(const FrameEdges& e, const Rect& f) {
 namespace {
 
 // One axis: centred when asked, then its far end pulled back into the work area,
-// then its near end onto the screen (which wins for one larger than the area).
+// then its near end onto the screen (which wins for one larger than the area). A
+// negative size is placed as none, as the window is drawn.
 int Place(int64_t at, int64_t size, bool centre, int64_t room) {
+  size = std::max<int64_t>(0, size);
   if (centre) at = (room - size) / 2;
   if (at + size > room) at = room - size;
   if (at < 0) at = 0;

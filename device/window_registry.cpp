@@ -4,6 +4,7 @@
 
 #include "controls.h"
 #include "platform_defs.h"
+#include "program_budgets.h"
 #include "window_frame.h"
 
 namespace {
@@ -31,7 +32,66 @@ const Window& WindowRegistry::Create(Window w, bool activate) {
     parent->children.push_back(hwnd);
   }
   if (IsControl(w.kind)) controls_[hwnd] = {};
-  return windows_.emplace(hwnd, std::move(w)).first->second;
+  const Window& made = windows_.emplace(hwnd, std::move(w)).first->second;
+  Charge(made, +1);
+  return made;
+}
+
+std::size_t* WindowRegistry::CountOf(Holding& h, const Window& w) {
+  switch (w.kind) {
+    case proto::WindowKind::MessageBox: return &h.boxes;
+    case proto::WindowKind::Picker: return &h.pickers;
+    case proto::WindowKind::Viewer: return &h.viewers;
+    default: return w.parent == 0 ? &h.windows : &h.controls;
+  }
+}
+
+void WindowRegistry::Charge(const Window& w, int sign) {
+  if (w.pid == 0) return;
+  Holding& h = held_[w.pid];
+  // An icon static's picture and a custom control's class count as text: they
+  // come with the window's creation, as large as a frame carries.
+  std::size_t rows = 0, chars = w.text.size() + (w.picture.size() + w.className.size() + 1) / 2;
+  if (const ControlState* c = Control(w.hwnd)) {
+    rows = c->items.size();
+    for (const std::u16string& row : c->items) chars += row.size();
+  }
+  std::size_t* count = CountOf(h, w);
+  if (sign > 0) {
+    ++*count;
+    h.rows += rows;
+    h.textBytes += chars * 2;
+  } else {
+    --*count;
+    h.rows -= rows;
+    h.textBytes -= chars * 2;
+  }
+  if (h.windows + h.controls + h.boxes + h.pickers + h.viewers == 0) held_.erase(w.pid);
+}
+
+bool WindowRegistry::HasRoom(int pid, proto::WindowKind kind, bool child, std::size_t textChars) const {
+  if (pid == 0) return true;
+  Holding h = HeldBy(pid);
+  Window probe;
+  probe.kind = kind;
+  probe.parent = child ? 1 : 0;
+  std::size_t count = *CountOf(h, probe);
+  Held what = kind == proto::WindowKind::MessageBox ? Held::Boxes
+              : kind == proto::WindowKind::Picker   ? Held::Pickers
+              : kind == proto::WindowKind::Viewer   ? Held::Viewers
+              : child                               ? Held::Controls
+                                                    : Held::Windows;
+  return count < Most(what) && TextFits(pid, 0, textChars);
+}
+
+WindowRegistry::Holding WindowRegistry::HeldBy(int pid) const {
+  auto it = held_.find(pid);
+  return it == held_.end() ? Holding{} : it->second;
+}
+
+bool WindowRegistry::TextFits(int pid, std::size_t oldChars, std::size_t newChars) const {
+  if (pid == 0 || newChars <= oldChars) return true;
+  return HeldBy(pid).textBytes + (newChars - oldChars) * 2 <= Most(Held::TextBytes);
 }
 
 uint32_t WindowRegistry::CreateDeviceWindow(int pid, proto::WindowKind kind, std::u16string text, Rect rect) {
@@ -63,6 +123,7 @@ void WindowRegistry::Destroy(uint32_t hwnd) {
     std::erase(zorder_, hwnd);
   }
   for (uint32_t g : gone) {
+    Charge(windows_.at(g), -1);
     windows_.erase(g);
     controls_.erase(g);
   }
@@ -120,8 +181,17 @@ bool WindowRegistry::ShownOnScreen(uint32_t hwnd) const {
 
 bool WindowRegistry::SetText(uint32_t hwnd, std::u16string text) {
   Window* w = Mutable(hwnd);
-  if (w != nullptr) w->text = std::move(text);
-  return w != nullptr;
+  if (w == nullptr || !TextFits(w->pid, w->text.size(), text.size())) return false;
+  Retext(*w, std::move(text));
+  return true;
+}
+
+void WindowRegistry::Retext(Window& w, std::u16string text) {
+  if (w.pid != 0) {
+    std::size_t& bytes = held_[w.pid].textBytes;
+    bytes = bytes - w.text.size() * 2 + text.size() * 2;
+  }
+  w.text = std::move(text);
 }
 
 bool WindowRegistry::SetVisible(uint32_t hwnd, bool visible, bool activate) {
@@ -166,8 +236,18 @@ int64_t WindowRegistry::Answer(uint32_t hwnd, uint32_t message, int64_t wParam, 
   if (w == nullptr) return 0;
   auto control = controls_.find(hwnd);
   ControlState none;
-  return AnswerMessage(*w, control == controls_.end() ? none : control->second, message, wParam, textIn,
-                       textMax, textOut, notify);
+  ControlState& state = control == controls_.end() ? none : control->second;
+  // What the message would add to the program's holding, refused past its budget.
+  bool addsRow = w->kind == proto::WindowKind::ListBox && message == LB_ADDSTRING;
+  if (message == WM_SETTEXT && !TextFits(w->pid, w->text.size(), textIn.size())) return 0;
+  if (addsRow && w->pid != 0 && (HeldBy(w->pid).rows >= Most(Held::ListRows) || !TextFits(w->pid, 0, textIn.size())))
+    return LB_ERRSPACE;
+  bool changes = message == WM_SETTEXT || addsRow || (w->kind == proto::WindowKind::ListBox && message == LB_RESETCONTENT);
+  if (!changes) return AnswerMessage(*w, state, message, wParam, textIn, textMax, textOut, notify);
+  Charge(*w, -1);
+  int64_t result = AnswerMessage(*w, state, message, wParam, textIn, textMax, textOut, notify);
+  Charge(*w, +1);
+  return result;
 }
 
 void WindowRegistry::Click(uint32_t hwnd) {
@@ -196,7 +276,11 @@ void WindowRegistry::ClearOtherRadios(const Window& radio) {
   }
 }
 
-void WindowRegistry::Type(uint32_t hwnd, std::u16string text) { SetText(hwnd, std::move(text)); }
+// What a person types is taken whatever the program's budget: it is no more than a
+// command carries.
+void WindowRegistry::Type(uint32_t hwnd, std::u16string text) {
+  if (Window* w = Mutable(hwnd)) Retext(*w, std::move(text));
+}
 
 void WindowRegistry::Select(uint32_t hwnd, int row) {
   auto control = controls_.find(hwnd);

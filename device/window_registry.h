@@ -1,10 +1,13 @@
 // The window registry: every window on the device, who owns it, where it is, its
 // text and, for the standard controls, their state (kept beside the windows, not
 // in every window). Top-level windows are kept in z-order, topmost first; one of
-// them is active.
+// them is active. Each program holds its windows, texts and list rows within its
+// budgets (program_budgets.h): a text or row past them is refused by SetText and
+// Answer, and whether a window may be made at all HasRoom says; its makers ask.
 //
 // Owns: the windows and their numbers, the controls' state, the z-order, the
-// active window.
+// active window, and what each program holds of them (for its budgets,
+// program_budgets.h).
 // Changed by: Create, CreateDeviceWindow (a box, a picker, the help viewer),
 // Destroy, SetText, SetVisible, Move, Enable, Activate, BringToTop, Answer (the
 // messages programs send a control, and the text messages of any window), and for
@@ -35,6 +38,17 @@ class WindowRegistry {
   // Destroys the window and its children.
   void Destroy(uint32_t hwnd);
   void OnDestroyed(std::function<void(uint32_t hwnd)> listener);
+  // Whether program `pid` may make one more window of `kind` (a child when
+  // `child`) whose text is `textChars` long, within its budgets. The device's
+  // own windows (pid 0) have none.
+  bool HasRoom(int pid, proto::WindowKind kind, bool child, std::size_t textChars) const;
+  // What a program holds of the registry's, counted against its budgets.
+  struct Holding {
+    std::size_t windows = 0, controls = 0, boxes = 0, pickers = 0, viewers = 0;
+    std::size_t rows = 0;
+    std::size_t textBytes = 0;  // UTF-16, of its windows' texts and its list rows
+  };
+  Holding HeldBy(int pid) const;
 
   const Window* Find(uint32_t hwnd) const;
   // The state of a control, or null for a window that is none.
@@ -49,6 +63,8 @@ class WindowRegistry {
   // Whether the window and every parent of it are shown.
   bool ShownOnScreen(uint32_t hwnd) const;
 
+  // False when there is no such window, or the text does not fit its
+  // program's text budget (nothing changes then).
   bool SetText(uint32_t hwnd, std::u16string text);
   // Shows or hides; a top-level window shown with `activate` becomes active.
   // Returns whether it was visible before.
@@ -63,7 +79,9 @@ class WindowRegistry {
   // Answers a message for a window whose state the device keeps (a control, or
   // the text of any window): `textIn` is the text it carries in, `textMax` the room
   // for text coming back, which goes to `textOut`.
-  // What the control then tells its parent goes to `notify`.
+  // What the control then tells its parent goes to `notify`. A text or row past
+  // the program's budget is refused as the control refuses what it has no room
+  // for (WM_SETTEXT: FALSE; LB_ADDSTRING: LB_ERRSPACE).
   int64_t Answer(uint32_t hwnd, uint32_t message, int64_t wParam, const std::u16string& textIn,
                  uint32_t textMax, std::u16string& textOut, Notifications& notify);
   // A person's input: a click on a button (an auto check box goes to its next
@@ -78,6 +96,12 @@ class WindowRegistry {
   Window* Mutable(uint32_t hwnd);
   void ClearOtherRadios(const Window& radio);
   void Collect(uint32_t hwnd, std::vector<uint32_t>& gone) const;
+  // Counts a window (with its rows) in or out of its program's holding.
+  void Charge(const Window& w, int sign);
+  static std::size_t* CountOf(Holding& h, const Window& w);
+  // Replaces a window's text, counting it in its program's holding.
+  void Retext(Window& w, std::u16string text);
+  bool TextFits(int pid, std::size_t oldChars, std::size_t newChars) const;
 
   uint32_t next_ = 0x10010;
   std::unordered_map<uint32_t, Window> windows_;
@@ -85,6 +109,7 @@ class WindowRegistry {
   std::vector<uint32_t> zorder_;  // top-level windows, topmost first
   uint32_t active_ = 0;
   std::vector<std::function<void(uint32_t)>> onDestroyed_;
+  std::unordered_map<int, Holding> held_;  // by program; none for pid 0
 };
 
 // Whether the device answers `message` for `w` itself (text messages for every

@@ -43,6 +43,9 @@
 //   sipset FLAGS LEFT TOP RIGHT BOTTOM
 //                 gets the input panel's record, sets those flags and panel
 //                 rectangle in it, and applies it: prints the SET's result
+//   grow PAGE     makes windows, controls, list rows, boxes, icons, help viewers
+//                 of PAGE and menus until the device refuses each, prints what it
+//                 made, and holds it all until it is killed (probe_grow.cpp)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +53,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "probe_grow.h"
 #include "probe_messages.h"
 #include "utf16.h"
 
@@ -272,6 +276,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR cmdline, int) {
     return 0;
   }
   if (w.size() == 6 && w[0] == "pick") return Pick(w);
+  if (w.size() == 2 && w[0] == "grow") Grow(w[1]);
   if (w.size() == 3 && w[0] == "disable") {
     HWND control = GetDlgItem(FindWindowW(nullptr, ToUtf16(w[1]).c_str()), std::atoi(w[2].c_str()));
     BOOL result = EnableWindow(control, FALSE);

@@ -13,7 +13,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <climits>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,8 +34,9 @@ namespace {
 // A program spoken by hand: its requests are pipelined, and replies read later.
 class RawProgram {
  public:
-  explicit RawProgram(const std::string& socket) : fd_(ConnectToSocket(socket)), reader_(fd_, proto::kMaxDeviceFrame) {
-    std::u16string tail = u"raw";
+  explicit RawProgram(const std::string& socket, std::u16string name = u"raw")
+      : fd_(ConnectToSocket(socket)), reader_(fd_, proto::kMaxDeviceFrame) {
+    std::u16string tail = std::move(name);
     tail += u'\0';
     Write(proto::Hello{proto::kVersion}, tail);
     Reply();
@@ -66,6 +70,15 @@ bool WaitUntil(F&& condition) {
   return true;
 }
 
+// A field of /proc/PID/status in bytes (VmRSS: what is resident).
+std::size_t StatusBytes(int pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field + ":", 0) == 0) return std::stoull(line.substr(field.size() + 1)) * 1024;
+  return 0;
+}
+
 JournalEntry Entry(std::string text) {
   JournalEntry e;
   e.call = "test";
@@ -96,6 +109,43 @@ TEST(Journal, KeepsTheNewestEntriesWithinItsBytesAndCutsLongTexts) {
   int seen = 0;
   j.ForEachSince(UINT64_MAX, [&](const JournalEntry&) { ++seen; });
   EXPECT_EQ(seen, 0);
+}
+
+// A text cut keeps the memory of what is kept only, and one kept whole gives
+// back what its making left spare (a UTF-8 text made from CJK grows as it goes).
+TEST(Journal, KeepsTheMemoryOfWhatItKeepsOnly) {
+  Journal j;
+  std::u16string cjk(32000, u'\u4e2d');
+  j.Add(Entry(JournalValue::Text(cjk).text));
+  j.Add(Entry(JournalValue::Text(std::u16string(1300, u'\u4e2d')).text));
+  std::vector<std::size_t> capacities;
+  j.ForEachSince(0, [&](const JournalEntry& e) { capacities.push_back(e.args[0].second.text.capacity()); });
+  ASSERT_EQ(capacities.size(), 2u);
+  EXPECT_LT(capacities[0], Journal::kMaxText + 64);
+  EXPECT_LT(capacities[1], 3 * 1300 + 64);
+}
+
+// Calls of 32,000 CJK characters each, more than the journal keeps (each keeps
+// 4 KiB of its text, so 20,000 of them are past its 64 MiB): the device's memory
+// stays within that bound and a margin. When a cut text kept its whole memory,
+// this was more than a gigabyte.
+TEST(Bounds, TheJournalsBoundHoldsTheDevicesMemory) {
+  TestDevice device;
+  [[maybe_unused]] std::size_t before = StatusBytes(device.pid(), "VmRSS");
+  {
+    RawProgram raw(device.socket());
+    std::u16string text(32000, u'\u4e2d');
+    constexpr int kCalls = 20000, kAhead = 64;
+    for (int i = 0; i < kCalls + kAhead; ++i) {
+      if (i < kCalls) raw.Write(proto::FindWindow{}, text);
+      if (i >= kAhead) raw.Reply();
+    }
+  }
+  device.WaitIdle();
+#if !defined(__SANITIZE_ADDRESS__)
+  std::size_t now = StatusBytes(device.pid(), "VmRSS");
+  EXPECT_LT(now - before, std::size_t{64 + 16} * 1024 * 1024) << "before " << before << ", now " << now;
+#endif
 }
 
 TEST(Bounds, AJournalOfManyLongTextsPrintsWhole) {
@@ -155,6 +205,54 @@ TEST(Bounds, APostedQueueTakesTenThousandMessagesAndRefusesTheNext) {
   ::kill(pid, SIGCONT);
   device.Must({"close", std::to_string(full)});
   EXPECT_EQ(device.WaitExit(pid), 0);
+}
+
+// A dialog centred by the device whatever size it gives: a size of -2^31 is
+// placed as none (in 32 bits its centring overflowed), and one larger than the
+// screen starts at its edge.
+TEST(Bounds, ACentredDialogOfAnySizeIsPlaced) {
+  TestDevice device;
+  RawProgram raw(device.socket());
+  struct Case {
+    int32_t width, height;
+    int x, y, shownWidth, shownHeight;  // on a 240x320 screen above a taskbar of 26
+  };
+  const Case cases[] = {
+      {INT32_MIN, 100, 120, 97, 0, 100},
+      {100, INT32_MIN, 70, 147, 100, 0},
+      {INT32_MAX, INT32_MAX, 0, 0, INT32_MAX, INT32_MAX},
+      {100, 100, 70, 97, 100, 100},
+  };
+  for (const Case& c : cases) {
+    raw.Write(proto::CreateWindow{0, static_cast<uint32_t>(proto::WindowKind::Dialog), DS_CENTER, 0, 0, 5, 5,
+                                  c.width, c.height, 0},
+              u"Centred");
+    proto::Reply r = raw.Reply();
+    ASSERT_NE(r.value, 0);
+    nlohmann::json window = TestDevice::WindowByText(device.State(), "Centred");
+    EXPECT_EQ(window["rect"], nlohmann::json::array({c.x, c.y, c.shownWidth, c.shownHeight}))
+        << c.width << "x" << c.height;
+    raw.Write(proto::DestroyWindow{static_cast<uint32_t>(r.value)});
+    raw.Reply();
+  }
+}
+
+// A program the device did not start is named by the host program it runs, not by
+// the name it gives itself; one the device started, by its device path.
+TEST(Bounds, ProgramsAreNamedByWhatRunsNotByWhatTheySay) {
+  TestDevice device;
+  int started = device.StartProbe("window Started");
+  RawProgram raw(device.socket(), u"\\windows\\tavro.exe");
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::map<int, std::string> named;
+  nlohmann::json state = device.State();
+  for (const nlohmann::json& p : state["processes"]) named[p["pid"].get<int>()] = p["program"].get<std::string>();
+  EXPECT_EQ(named[started], "\\bin\\probe.exe");
+  EXPECT_EQ(named[::getpid()], "host:" + self) << state["processes"].dump();
+  std::string connected;
+  for (const nlohmann::json& e : device.Journal())
+    if (e["call"] == "connect" && e["pid"] == ::getpid()) connected = e["args"]["program"];
+  EXPECT_EQ(connected, "host:" + self);
 }
 
 TEST(Bounds, OutOfDescriptorsTheDeviceWaitsWithOneLineAndTakesConnectionsAgain) {

@@ -130,8 +130,8 @@ TEST_F(Picker, AFolderLinkIsNeitherListedNorEnteredNorReturned) {
 
 TEST(HelpViewer, ShowsThePageAsTextCaptionedWithItsTitle) {
   TestDevice device;
-  device.InstallProbe();
-  EXPECT_EQ(device.Run("probe", {"run", "\\windows\\peghelp.exe", "\\windows\\tavro.htm"}).out, "ok\n");
+  // Opened by a person: a viewer a program opens ends with it.
+  device.Open("\\windows\\peghelp.exe", "\\windows\\tavro.htm");
   auto state = device.State();
   const nlohmann::json* viewer = nullptr;
   for (const auto& w : state["windows"])

@@ -209,7 +209,7 @@ TEST(DeviceShell, StartsProgramsAndShowsPagesWhateverTheirCase) {
   TestDevice device;
   device.Open("\\Windows\\Calc.EXE");
   device.WaitWindow("Calc");
-  EXPECT_EQ(device.Run("probe", {"run", "\\WINDOWS\\PEGHELP.EXE", "\\Windows\\Tavro.HTM"}).out, "ok\n");
+  EXPECT_NE(device.Open("\\WINDOWS\\PEGHELP.EXE", "\\Windows\\Tavro.HTM"), 0);
   nlohmann::json viewer, state = device.State();
   for (const auto& w : state["windows"])
     if (w["kind"] == "viewer") viewer = w;

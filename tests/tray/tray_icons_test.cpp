@@ -4,6 +4,7 @@
 
 #include "journal_sequence.h"
 #include "probe_messages.h"
+#include "program_budgets.h"
 #include "tray_config.h"
 
 namespace {
@@ -34,6 +35,20 @@ TEST_F(TrayIcons, AddsRemovesAndQuitsNewestFirst) {
       {"Shell_NotifyIcon", {.args = {{"action", NIM_DELETE}, {"uid", 1}}}},
   };
   EXPECT_TRUE(JournalFollows(device.Journal(since), deleted));
+  EXPECT_TRUE(device.State()["icons"].empty());
+}
+
+// Adds from other programs stop at the tool's budget of icons: the device refuses
+// the rest, the tool pays no heed, and it goes on and quits as before.
+TEST_F(TrayIcons, AddsFromOutsideStopAtItsBudget) {
+  Start(CalcConfig());
+  const std::size_t most = Most(Held::Icons);
+  for (std::size_t i = 0; i < most + 3; ++i) Command(10);
+  EXPECT_EQ(Uids().size(), most);
+  uint64_t since = device.LastSeq();
+  Command(2);
+  EXPECT_EQ(device.WaitExit(pid), 0);
+  EXPECT_FALSE(Calls(device, since, "Shell_NotifyIcon").empty());
   EXPECT_TRUE(device.State()["icons"].empty());
 }
 
