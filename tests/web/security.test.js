@@ -1,7 +1,7 @@
 // What the web screen refuses: a request or WebSocket without this boot's token,
 // one for another host name, a WebSocket from another origin or none, a page of
-// another site in a real browser, and anyone beyond 127.0.0.1. A port in use is
-// a clear error at boot.
+// another site in a real browser, and anyone beyond the loopback addresses
+// (127.0.0.1 and ::1, both the device's). A port in use is a clear error at boot.
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -66,6 +66,22 @@ test("nothing beyond 127.0.0.1 reaches the web screen", async () => {
     socket.once("error", resolve);
   });
   assert.equal(error?.code, "ECONNREFUSED");
+});
+
+test("the screen listens on ::1 as well, so `localhost` by either address reaches only the device", async (t) => {
+  const r = await request({ port: device.port, address: "::1", target: `/?token=${device.token}`, host: `[::1]:${device.port}` })
+    .catch((error) => error);
+  if (["EADDRNOTAVAIL", "EAFNOSUPPORT", "ENETUNREACH"].includes(r.code)) return t.skip("this machine has no IPv6");
+  r.socket.destroy();
+  assert.equal(r.status, 200);
+  // Nobody else can take the port on ::1 while the device runs.
+  const other = net.createServer();
+  const error = await new Promise((resolve) => {
+    other.once("error", resolve);
+    other.listen(device.port, "::1", () => resolve(null));
+  });
+  other.close();
+  assert.equal(error?.code, "EADDRINUSE");
 });
 
 test("a page of another site, in a real browser, cannot open the WebSocket even with the token", async () => {
