@@ -68,11 +68,17 @@ void WebSocketSession::Pump() {
     writing_ = replies_.front();
     replies_.pop_front();
   } else {
-    uint64_t revision = 0;
-    std::shared_ptr<const std::string> state = screen_.Latest(revision);
-    if (revision == sentRevision_) return;  // the page has it
-    writing_ = std::move(state);
-    sentRevision_ = revision;
+    WebScreen::Now now = screen_.Latest();
+    if (now.revision != sentRevision_) {
+      writing_ = std::move(now.state);
+      sentRevision_ = now.revision;
+      sentJournal_ = now.stateJournal;
+    } else if (now.journal != sentJournal_) {
+      writing_ = std::make_shared<const std::string>(WebScreen::JournalMessage(now.journal));
+      sentJournal_ = now.journal;
+    } else {
+      return;  // the page has it all
+    }
   }
   ws_.async_write(asio::buffer(*writing_), beast::bind_front_handler(&WebSocketSession::OnWrite, shared_from_this()));
 }
