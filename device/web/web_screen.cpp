@@ -42,6 +42,11 @@ void WebScreen::Command(const std::shared_ptr<WebClient>& client, std::string_vi
   if (row == nullptr || !row->page)
     return client->Reply(PageReplies::Refusal(
         command.id, "the web screen does not give \"" + name + "\"; use tavro-device ctl for it"));
+  if (*unreadReplies_ > kMaxUnreadReplies)
+    return client->Reply(PageReplies::Refusal(
+        command.id, "the pages leave " + std::to_string(*unreadReplies_ >> 20) +
+                        " MiB of answers unread, the most the device holds for them; try again once they have "
+                        "been read"));
   control_.Run(std::make_shared<PageReplies>(client, std::move(command.id)), command.words);
   settle_();
 }

@@ -23,7 +23,7 @@
 //                    how deep it nests.
 //
 // Owns: the token, the joined pages, the state message last made and its
-// revision. Changed by: MakeToken, ListeningOn, Admit (a connection's ticket), Join (a page's
+// revision, the count of the pages' unread answers. Changed by: MakeToken, ListeningOn, Admit (a connection's ticket), Join (a page's
 // WebSocket is up), Command (a page's message), Publish, which the device runs
 // whenever it has settled, and Latest, which makes the state anew when a page is
 // ready for it: while every page is still writing the last one, a settle costs
@@ -56,6 +56,10 @@ class WebScreen {
   // they come.
   static constexpr int kMaxConnections = 32;
 
+  // What the pages' answers that wait to be sent may hold in all; a command given
+  // past it is refused with a message, and runs once they have read theirs.
+  static constexpr std::size_t kMaxUnreadReplies = 32u << 20;
+
   // Shows the parts, gives a page's commands to `control`, and runs `settle`
   // after each, as the device does after every event of its own.
   WebScreen(boost::asio::io_context& io, Parts& parts, ControlInterface& control, std::function<void()> settle);
@@ -76,6 +80,9 @@ class WebScreen {
   // A ticket that a connection holds while it lasts; null when kMaxConnections
   // hold one already.
   std::shared_ptr<const void> Admit();
+  // The bytes of answers that wait to be sent to the pages, which each page's
+  // session keeps up to date.
+  const std::shared_ptr<std::size_t>& unreadReplies() const { return unreadReplies_; }
   // A page's WebSocket is up: it is sent the state at once and every change after.
   void Join(const std::shared_ptr<WebClient>& client);
   // A message from a page.
@@ -108,6 +115,7 @@ class WebScreen {
 
   std::shared_ptr<int> tickets_ = std::make_shared<int>(0);
   std::vector<std::weak_ptr<WebClient>> clients_;
+  std::shared_ptr<std::size_t> unreadReplies_ = std::make_shared<std::size_t>(0);
   nlohmann::json shown_;                     // the screen, as state_ shows it
   std::shared_ptr<const std::string> state_;
   uint64_t revision_ = 0;

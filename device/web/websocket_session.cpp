@@ -12,7 +12,9 @@ namespace websocket = beast::websocket;
 
 WebSocketSession::WebSocketSession(asio::ip::tcp::socket socket, WebScreen& screen,
                                    std::shared_ptr<const void> ticket)
-    : ws_(std::move(socket)), screen_(screen), ticket_(std::move(ticket)) {}
+    : ws_(std::move(socket)), screen_(screen), ticket_(std::move(ticket)), unreadInAll_(screen.unreadReplies()) {}
+
+WebSocketSession::~WebSocketSession() { *unreadInAll_ -= unread_; }
 
 void WebSocketSession::Run(http::request<http::string_body> request) {
   websocket::stream_base::timeout timeout;
@@ -58,13 +60,16 @@ void WebSocketSession::OnRead(beast::error_code ec, std::size_t) {
 }
 
 void WebSocketSession::Reply(std::string text) {
+  unread_ += text.size();
+  *unreadInAll_ += text.size();
   replies_.push_back(std::make_shared<const std::string>(std::move(text)));
   Pump();
 }
 
 void WebSocketSession::Pump() {
   if (writing_ || closed_) return;
-  if (!replies_.empty()) {
+  writingReply_ = !replies_.empty();
+  if (writingReply_) {
     writing_ = replies_.front();
     replies_.pop_front();
   } else {
@@ -84,6 +89,10 @@ void WebSocketSession::Pump() {
 }
 
 void WebSocketSession::OnWrite(beast::error_code ec, std::size_t) {
+  if (writingReply_) {
+    unread_ -= writing_->size();
+    *unreadInAll_ -= writing_->size();
+  }
   writing_.reset();
   if (ec) {
     closed_ = true;
