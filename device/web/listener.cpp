@@ -132,7 +132,7 @@ void Listener::OnAccepted(tcp::socket socket) {
   // held back until the page has acknowledged the one before.
   boost::system::error_code ignored;
   socket.set_option(tcp::no_delay(true), ignored);
-  std::shared_ptr<const void> ticket = screen_.Admit();
-  if (!ticket) return;  // too many connections: this one closes as it goes
+  std::shared_ptr<Admissions::Ticket> ticket = screen_.Admit();
+  if (!ticket) return;  // every page's slot is taken: this one closes as it goes
   StartHttpSession(std::move(socket), screen_, std::move(ticket));
 }

@@ -21,12 +21,6 @@ std::string WebScreen::Address() const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/?token=" + token_;
 }
 
-std::shared_ptr<const void> WebScreen::Admit() {
-  // Every live ticket is a copy of tickets_.
-  if (tickets_.use_count() - 1 >= kMaxConnections) return nullptr;
-  return tickets_;
-}
-
 void WebScreen::Join(const std::shared_ptr<WebClient>& client) {
   clients_.push_back(client);
   // While no page watched, the device's settles were not followed.

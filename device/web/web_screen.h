@@ -22,7 +22,7 @@
 //                    or a number; page_message.h reads it, with a bound on
 //                    how deep it nests.
 //
-// Owns: the token, the joined pages, the state message last made and its
+// Owns: the token, the connections' slots (admissions.h), the joined pages, the state message last made and its
 // revision, the count of the pages' unread answers. Changed by: MakeToken, ListeningOn, Admit (a connection's ticket), Join (a page's
 // WebSocket is up), Command (a page's message), Publish, which the device runs
 // whenever it has settled, and Latest, which makes the state anew when a page is
@@ -45,6 +45,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <nlohmann/json.hpp>
 
+#include "admissions.h"
 #include "web_client.h"
 
 class ControlInterface;
@@ -52,10 +53,6 @@ class Parts;
 
 class WebScreen {
  public:
-  // At most this many HTTP and WebSocket connections at once; more are closed as
-  // they come.
-  static constexpr int kMaxConnections = 32;
-
   // What the pages' answers that wait to be sent may hold in all; a command given
   // past it is refused with a message, and runs once they have read theirs.
   static constexpr std::size_t kMaxUnreadReplies = 32u << 20;
@@ -77,9 +74,9 @@ class WebScreen {
   const std::string& token() const { return token_; }
   boost::asio::io_context& io() { return io_; }
 
-  // A ticket that a connection holds while it lasts; null when kMaxConnections
-  // hold one already.
-  std::shared_ptr<const void> Admit();
+  // A ticket that a connection holds while it lasts (admissions.h); null when
+  // the connections that showed the token fill their slots.
+  std::shared_ptr<Admissions::Ticket> Admit() { return admissions_.Admit(); }
   // The bytes of answers that wait to be sent to the pages, which each page's
   // session keeps up to date.
   const std::shared_ptr<std::size_t>& unreadReplies() const { return unreadReplies_; }
@@ -113,7 +110,7 @@ class WebScreen {
   // long before the pages' state is made again.
   static constexpr int kRestPerMaking = 4;
 
-  std::shared_ptr<int> tickets_ = std::make_shared<int>(0);
+  Admissions admissions_;
   std::vector<std::weak_ptr<WebClient>> clients_;
   std::shared_ptr<std::size_t> unreadReplies_ = std::make_shared<std::size_t>(0);
   nlohmann::json shown_;                     // the screen, as state_ shows it
