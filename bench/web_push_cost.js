@@ -41,7 +41,7 @@ async function main() {
   try {
     installProbe(device, binDir);
     for (let i = 0; i < windows; ++i) await device.ctl("open", "\\bin\\probe.exe", `window Probe${i}`);
-    await device.ctl("wait", "window", `Probe${windows - 1}`);
+    if (windows > 0) await device.ctl("wait", "window", `Probe${windows - 1}`);
     await device.ctl("wait", "idle");
     const icon = (await device.state()).icons[0];
     const pid = device.process.pid;

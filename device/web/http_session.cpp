@@ -131,3 +131,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 void StartHttpSession(asio::ip::tcp::socket socket, WebScreen& screen, std::shared_ptr<Admissions::Ticket> ticket) {
   std::make_shared<HttpSession>(std::move(socket), screen, std::move(ticket))->Start();
 }
+
+void PrepareSessionErrors() {
+  (void)beast::error_code(http::error::end_of_stream);
+  (void)beast::error_code(websocket::error::closed);
+  (void)beast::error_code(beast::error::timeout);
+  (void)beast::error_condition(websocket::condition::protocol_violation);
+}

@@ -20,4 +20,10 @@ class WebScreen;
 void StartHttpSession(boost::asio::ip::tcp::socket socket, WebScreen& screen,
                       std::shared_ptr<Admissions::Ticket> ticket);
 
+// Makes an error of each kind the sessions meet, once: under the sanitizers the
+// first error of a kind checks its type by probing memory through a pipe, which
+// cannot be made once the device is out of descriptors. The listener runs it as
+// it opens.
+void PrepareSessionErrors();
+
 #endif

@@ -66,6 +66,7 @@ bool Listener::Bind(unsigned short port, boost::system::error_code& ec, std::str
 }
 
 bool Listener::Open(int port, std::string& error) {
+  PrepareSessionErrors();
   boost::system::error_code ec;
   std::string where;
   bool bound = Bind(static_cast<unsigned short>(port), ec, where);

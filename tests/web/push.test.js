@@ -2,14 +2,16 @@
 // then, with the journal's number as it was when the state was made, that number
 // alone when only the journal grew, the latest to
 // a page that fell behind, commands run as ctl runs them and the others refused,
-// and a bound on connections.
+// a bound on connections, and a pause with one line when descriptors run out.
 "use strict";
 
 const assert = require("node:assert/strict");
+const { execFile } = require("node:child_process");
+const net = require("node:net");
 const { test, before, after } = require("node:test");
 const { TestDevice, binDir } = require("./support/device");
 const { request, MessageReader } = require("./support/raw_websocket");
-const { installProbe } = require("./support/screen");
+const { installProbe, until } = require("./support/screen");
 
 let device;
 before(async () => {
@@ -191,4 +193,40 @@ test("connections past the bound are closed as they come, and room frees as page
   assert.ok(admitted, "a connection is admitted once one has gone");
   admitted.socket.destroy();
   for (const reader of open) reader.socket.destroy();
+});
+
+test("out of descriptors, the screen stops accepting with one line and takes connections again", async (t) => {
+  const own = await TestDevice.boot(["--no-autostart"]);
+  t.after(() => own.stop());
+  // A page and its WebSocket first: under the sanitizers, the first use of a kind
+  // of object checks it through a pipe, which cannot be had later.
+  const served = await request({ port: own.port, target: `/?token=${own.token}` });
+  served.socket.destroy();
+  const ws = await request({ port: own.port, target: `/?token=${own.token}`, origin: own.origin, upgrade: true });
+  const page = new MessageReader(ws.socket, ws.rest);
+  await page.next(isState);
+  ws.socket.destroy();
+  // Room for a few connections more than it has open now.
+  const limit = require("node:fs").readdirSync(`/proc/${own.process.pid}/fd`).length + 5;
+  await new Promise((resolve, reject) =>
+    execFile("prlimit", ["--pid", String(own.process.pid), `--nofile=${limit}:${limit}`], (error) =>
+      error ? reject(error) : resolve(),
+    ),
+  );
+  const held = [];
+  for (let i = 0; i < 60; ++i) {
+    const socket = net.connect({ port: own.port, host: "127.0.0.1" });
+    socket.on("error", () => {});
+    held.push(socket);
+  }
+  await until(() => own.log.includes("out of file descriptors"), "the device runs out of descriptors");
+  for (const socket of held) socket.destroy();
+  let admitted = null;
+  await until(async () => {
+    admitted = await request({ port: own.port, target: `/?token=${own.token}` }).catch(() => null);
+    if (admitted) admitted.socket.destroy();
+    return admitted?.status === 200;
+  }, "a page is served again");
+  assert.equal(own.log.split("out of file descriptors").length - 1, 1, own.log);
+  assert.doesNotMatch(own.log, /accept failed/);
 });
