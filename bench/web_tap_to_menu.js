@@ -39,14 +39,9 @@ async function connect(device) {
   if (r.status !== 101) throw new Error(`the WebSocket was refused (${r.status})`);
   // As a browser's: a command goes out at once, not held back to join a later one.
   r.socket.setNoDelay(true);
+  // The device's sockets send without delay (TCP_NODELAY), so a client that only
+  // listens gets each message as it is written.
   const reader = new MessageReader(r.socket, r.rest);
-  // The device's WebSocket writes with Nagle's algorithm on: after a small write
-  // (a command's reply) it holds the next ones back until that one is
-  // acknowledged, and a client that only listens acknowledges late (its delayed
-  // ACK, about 40 ms here). So that this floor is the device's path and not that
-  // timer, this client answers what it gets with a pong, which carries its
-  // acknowledgement at once.
-  r.socket.on("data", () => reader.pong());
   return reader;
 }
 

@@ -30,6 +30,7 @@ Connection::Connection(boost::asio::local::stream_protocol::socket socket, uint6
 }
 
 Connection::~Connection() {
+  CountUnsentIn(nullptr);
   for (Outgoing& o : out_)
     if (o.fd >= 0) ::close(o.fd);
 }
@@ -83,7 +84,7 @@ void Connection::Send(proto::Kind kind, const void* fixed, std::size_t fixedSize
   Outgoing o;
   wire::AppendFrame(o.bytes, kind, fixed, fixedSize, tail);
   o.fd = fd;
-  outBytes_ += o.bytes.size();
+  Unsent(o.bytes.size(), true);
   out_.push_back(std::move(o));
   if (outBytes_ > maxUnsent_) return DropLater("it does not read what it is sent");
   if (!waitingWrite_) Flush();
@@ -115,7 +116,7 @@ void Connection::Flush() {
     }
     o.sent += static_cast<std::size_t>(n);
     if (o.sent == o.bytes.size()) {
-      outBytes_ -= o.bytes.size();
+      Unsent(o.bytes.size(), false);
       out_.pop_front();
     }
   }
@@ -130,6 +131,17 @@ void Connection::Flush() {
     });
     it = onDrained_.erase(it);
   }
+}
+
+void Connection::CountUnsentIn(std::shared_ptr<std::size_t> total) {
+  if (unsentInAll_) *unsentInAll_ -= outBytes_;
+  unsentInAll_ = std::move(total);
+  if (unsentInAll_) *unsentInAll_ += outBytes_;
+}
+
+void Connection::Unsent(std::size_t n, bool grows) {
+  outBytes_ = grows ? outBytes_ + n : outBytes_ - n;
+  if (unsentInAll_) *unsentInAll_ = grows ? *unsentInAll_ + n : *unsentInAll_ - n;
 }
 
 void Connection::WhenUnsentBelow(std::size_t bytes, std::function<void()> next) {
@@ -157,6 +169,7 @@ void Connection::DropLater(const std::string& why) {
 
 void Connection::Close() {
   closed_ = true;
+  CountUnsentIn(nullptr);  // what it leaves unsent is no one's now
   onDrained_.clear();  // it may hold what holds this connection
   boost::system::error_code ignored;
   socket_.cancel(ignored);

@@ -49,12 +49,17 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // A peer that leaves this much unread is not reading at all: it is dropped
   // rather than let the device's memory grow.
   void SetMaxUnsent(std::size_t bytes) { maxUnsent_ = bytes; }
+  // What this connection leaves unsent is counted in `total` too, with that of
+  // the others given the same, so that a bound can hold for them all.
+  void CountUnsentIn(std::shared_ptr<std::size_t> total);
   // Runs `next` once the peer has read all but `bytes` of what it was sent (at
   // once if it has); never, if the connection ends first. Long outputs go out
   // piece by piece this way, instead of all at once into memory.
   void WhenUnsentBelow(std::size_t bytes, std::function<void()> next);
 
   uint64_t id() const { return id_; }
+  // What it has been sent and not yet taken, in bytes.
+  std::size_t unsent() const { return outBytes_; }
   pid_t peerPid() const { return peerPid_; }
   uid_t peerUid() const { return peerUid_; }
   bool closed() const { return closed_; }
@@ -71,6 +76,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void HandleFrames();
   void Flush();
   void DropLater(const std::string& why);
+  // outBytes_ grows or shrinks by `n`, and the total it is counted in with it.
+  void Unsent(std::size_t n, bool grows);
   void Close();
 
   boost::asio::local::stream_protocol::socket socket_;
@@ -84,6 +91,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::deque<Outgoing> out_;
   std::size_t outBytes_ = 0;
   std::size_t maxUnsent_ = 8 * 1024 * 1024;
+  std::shared_ptr<std::size_t> unsentInAll_;  // null when counted alone
   // What waits for the peer to read, and how far: each runs once unsent is below.
   std::vector<std::pair<std::size_t, std::function<void()>>> onDrained_;
   FrameHandler onFrame_;

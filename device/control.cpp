@@ -21,16 +21,17 @@ namespace {
 constexpr std::size_t kOutputPiece = 256 * 1024;
 
 // A ctl client's answers: output frames, then one ControlDone. `unfinished`
-// counts the connection's commands that have not ended yet.
+// counts the connection's commands that have not ended yet, `inAll` those of
+// every control connection.
 class ConnectionReplies : public ControlReplies {
  public:
-  ConnectionReplies(std::shared_ptr<Connection> connection, std::shared_ptr<int> unfinished)
-      : connection_(std::move(connection)), unfinished_(std::move(unfinished)) {
+  ConnectionReplies(std::shared_ptr<Connection> connection, std::shared_ptr<int> unfinished,
+                    std::shared_ptr<int> inAll)
+      : connection_(std::move(connection)), unfinished_(std::move(unfinished)), inAll_(std::move(inAll)) {
     ++*unfinished_;
+    ++*inAll_;
   }
-  ~ConnectionReplies() override {
-    if (!done_) --*unfinished_;
-  }
+  ~ConnectionReplies() override { End(); }
   void Output(std::string_view text) override {
     while (!text.empty()) {
       std::size_t n = std::min<std::size_t>(text.size(), proto::kMaxDeviceFrame - 64);
@@ -40,8 +41,7 @@ class ConnectionReplies : public ControlReplies {
   }
   void Done(int status, std::string_view error) override {
     connection_->Send(proto::ControlDone{status}, error);
-    if (!done_) --*unfinished_;
-    done_ = true;
+    End();
   }
   bool Gone() const override { return connection_->closed(); }
   void WhenReady(std::function<void()> next) override {
@@ -49,8 +49,16 @@ class ConnectionReplies : public ControlReplies {
   }
 
  private:
+  void End() {
+    if (done_) return;
+    done_ = true;
+    --*unfinished_;
+    --*inAll_;
+  }
+
   std::shared_ptr<Connection> connection_;
   std::shared_ptr<int> unfinished_;
+  std::shared_ptr<int> inAll_;
   bool done_ = false;
 };
 
@@ -458,6 +466,7 @@ struct JournalStream : std::enable_shared_from_this<JournalStream> {
       : journal(j), replies(std::move(r)), next(since), last(j.LastSeq()) {}
 
   void Step() {
+    if (replies->Full()) return replies->Done(0, {});  // cut: the rest is never made
     std::string out;
     bool more = false;
     journal.ForEachSince(next, [&](const JournalEntry& e) {
@@ -600,6 +609,7 @@ void WaitCommand(ControlCall& c) {
   std::string description = "wait";
   std::string shownSeconds = c.args[0] == "--timeout" ? c.args[1] : "10";
   for (const std::string& w : words) description += " " + w;
+  wait->condition = description;
   std::weak_ptr<ControlInterface::PendingWait> weak = wait;
   ControlInterface& control = c.control;
   wait->timer->async_wait([&control, weak, c, description, shownSeconds](const boost::system::error_code& ec) {
@@ -623,11 +633,14 @@ static_assert(std::size(kHandlers) == std::size(kControlCommands));
 
 void ControlInterface::OnFrame(Connection& connection, const Frame& frame) {
   std::shared_ptr<int>& unfinished = unfinished_[connection.id()];
-  if (!unfinished) unfinished = std::make_shared<int>(0);
+  if (!unfinished) {
+    unfinished = std::make_shared<int>(0);
+    connection.CountUnsentIn(unsentInAll_);
+  }
   if (*unfinished >= kMaxCommandsAtOnce)
     return connection.Drop("sent a command while " + std::to_string(*unfinished) +
                            " of its commands were unfinished, the most one connection may have");
-  auto replies = std::make_shared<ConnectionReplies>(connection.shared_from_this(), unfinished);
+  auto replies = std::make_shared<ConnectionReplies>(connection.shared_from_this(), unfinished, unfinishedInAll_);
   proto::ControlRequest request;
   if (frame.kind != proto::Kind::ControlRequest || !wire::ReadFixed(frame, request))
     return connection.Drop("malformed control request");
@@ -645,6 +658,15 @@ void ControlInterface::OnFrame(Connection& connection, const Frame& frame) {
   if (!words.is_array() || words.empty() ||
       !std::all_of(words.begin(), words.end(), [](const auto& w) { return w.is_string(); }))
     return replies->Done(1, "malformed control request");
+  // Past a bound of all the clients together, the command is refused, not run:
+  // one client's many waits, or many clients' unread answers, never stall the device.
+  if (*unfinishedInAll_ > kMaxCommandsInAll && *unfinished > 1)
+    return replies->Done(1, "the device has " + std::to_string(kMaxCommandsInAll) +
+                                " unfinished commands from its control clients, the most it takes from a "
+                                "client with some of them; try again once yours have ended");
+  if (*unsentInAll_ > kMaxUnsentInAll && connection.unsent() > 0)
+    return replies->Done(1, "the device's control clients leave " + std::to_string(*unsentInAll_ >> 20) +
+                                " MiB of answers unread, the most it holds for them; read yours, then try again");
   Run(replies, words.get<std::vector<std::string>>());
 }
 
@@ -660,14 +682,29 @@ void ControlInterface::Run(std::shared_ptr<ControlReplies> replies, const std::v
   kHandlers[row - std::begin(kControlCommands)](call);
 }
 
+namespace {
+
+// Whether the wait's condition holds, looked at once per settle when it is named.
+bool Holds(const ControlInterface::PendingWait& w, std::unordered_map<std::string, bool>& holds) {
+  if (w.condition.empty()) return w.ready();
+  auto [known, fresh] = holds.try_emplace(w.condition);
+  if (fresh) known->second = w.ready();
+  return known->second;
+}
+
+}  // namespace
+
 void ControlInterface::Settled() {
   if (checking_) return;
   checking_ = true;
+  // Each condition is looked at once, however many wait for it; what a wait
+  // does when it finishes (its answer) changes no condition.
+  std::unordered_map<std::string, bool> holds;
   for (std::size_t i = 0; i < waits_.size();) {
     std::shared_ptr<PendingWait> w = waits_[i];
     if (w->replies->Gone()) {
       waits_.erase(waits_.begin() + static_cast<std::ptrdiff_t>(i));
-    } else if (w->ready()) {
+    } else if (Holds(*w, holds)) {
       waits_.erase(waits_.begin() + static_cast<std::ptrdiff_t>(i));
       w->timer->cancel();
       w->finish();
@@ -676,6 +713,16 @@ void ControlInterface::Settled() {
     }
   }
   checking_ = false;
+}
+
+void ControlInterface::AddWait(std::shared_ptr<PendingWait> wait) {
+  if (waits_.size() >= static_cast<std::size_t>(kMaxWaitsInAll)) {
+    wait->timer->cancel();
+    return wait->replies->Done(1, "the device has " + std::to_string(kMaxWaitsInAll) +
+                                      " waits pending from its control clients, the most it keeps; try again "
+                                      "once some have ended");
+  }
+  waits_.push_back(std::move(wait));
 }
 
 void ControlInterface::Forget(const Connection& connection) {

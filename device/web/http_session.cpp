@@ -49,18 +49,27 @@ Response MakeResponse(const Request& request, http::status status, const char* c
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
-  HttpSession(asio::ip::tcp::socket socket, WebScreen& screen, std::shared_ptr<const void> ticket)
+  HttpSession(asio::ip::tcp::socket socket, WebScreen& screen, std::shared_ptr<Admissions::Ticket> ticket)
       : stream_(std::move(socket)), screen_(screen), ticket_(std::move(ticket)) {}
 
+  void Start() {
+    ticket_->OnLetGo([weak = weak_from_this()] {
+      if (auto self = weak.lock()) self->stream_.close();
+    });
+    Read();
+  }
+
+ private:
   void Read() {
     parser_.emplace();
     parser_->header_limit(16 * 1024);
     parser_->body_limit(16 * 1024);
-    stream_.expires_after(kQuietLimit);
+    // Without the token shown, the connection has only until its deadline.
+    if (ticket_->proven()) stream_.expires_after(kQuietLimit);
+    else stream_.expires_at(ticket_->deadline());
     http::async_read(stream_, buffer_, *parser_, beast::bind_front_handler(&HttpSession::OnRead, shared_from_this()));
   }
 
- private:
   void OnRead(beast::error_code ec, std::size_t) {
     if (ec == http::error::end_of_stream) {
       stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ec);
@@ -75,6 +84,13 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     if (verdict.status != 200)
       return Respond(MakeResponse(request, static_cast<http::status>(verdict.status), "text/plain; charset=utf-8",
                                   verdict.reason + "\n"));
+    if (!ticket_->Prove()) {
+      Response busy = MakeResponse(request, http::status::service_unavailable, "text/plain; charset=utf-8",
+                                   "the web screen serves " + std::to_string(Admissions::kMaxPages) +
+                                       " connections of pages at most, and has them; close a page\n");
+      busy.keep_alive(false);
+      return Respond(std::move(busy));
+    }
     if (upgrade) {
       beast::get_lowest_layer(stream_).expires_never();  // the WebSocket keeps its own time
       auto session = std::make_shared<WebSocketSession>(stream_.release_socket(), screen_, std::move(ticket_));
@@ -104,7 +120,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
   beast::tcp_stream stream_;
   WebScreen& screen_;
-  std::shared_ptr<const void> ticket_;
+  std::shared_ptr<Admissions::Ticket> ticket_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::shared_ptr<Response> response_;  // kept while it is written
@@ -112,6 +128,13 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
 }  // namespace
 
-void StartHttpSession(asio::ip::tcp::socket socket, WebScreen& screen, std::shared_ptr<const void> ticket) {
-  std::make_shared<HttpSession>(std::move(socket), screen, std::move(ticket))->Read();
+void StartHttpSession(asio::ip::tcp::socket socket, WebScreen& screen, std::shared_ptr<Admissions::Ticket> ticket) {
+  std::make_shared<HttpSession>(std::move(socket), screen, std::move(ticket))->Start();
+}
+
+void PrepareSessionErrors() {
+  (void)beast::error_code(http::error::end_of_stream);
+  (void)beast::error_code(websocket::error::closed);
+  (void)beast::error_code(beast::error::timeout);
+  (void)beast::error_condition(websocket::condition::protocol_violation);
 }

@@ -2,7 +2,8 @@
 // output gathered, then sent with the exit status as one reply message,
 //   {"type": "reply", "id": ID, "status": 0|1, "output": TEXT, "error": TEXT}
 // where ID is the one the page's command carried. Output past a bound is cut and
-// the reply says so ("cut": true), so no command makes a page's answer unbounded.
+// the reply says so ("cut": true), so no command makes a page's answer unbounded;
+// a long output (the journal) stops being made there.
 #ifndef TAVRO_DEVICE_WEB_PAGE_REPLIES_H
 #define TAVRO_DEVICE_WEB_PAGE_REPLIES_H
 
@@ -27,6 +28,7 @@ class PageReplies : public ControlReplies {
   void Output(std::string_view text) override;
   void Done(int status, std::string_view error) override;
   bool Gone() const override;
+  bool Full() const override { return cut_; }
 
  private:
   std::weak_ptr<WebClient> client_;

@@ -4,10 +4,11 @@
 
 namespace {
 
-// The Host a browser sends for the printed address, or for the same port by name.
+// The Host a browser sends for the printed address, for the same port by name,
+// or for the device's other loopback address.
 bool OwnHost(std::string_view host, int port) {
   const std::string p = ":" + std::to_string(port);
-  return host == "127.0.0.1" + p || host == "localhost" + p;
+  return host == "127.0.0.1" + p || host == "localhost" + p || host == "[::1]" + p;
 }
 
 }  // namespace

@@ -1,19 +1,17 @@
 #include "web_screen.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include <nlohmann/json.hpp>
 
 #include "control.h"
 #include "control_commands.h"
+#include "page_message.h"
 #include "page_replies.h"
 #include "parts.h"
 #include "web_token.h"
 
 WebScreen::WebScreen(boost::asio::io_context& io, Parts& parts, ControlInterface& control,
                      std::function<void()> settle)
-    : io_(io), parts_(parts), control_(control), settle_(std::move(settle)) {}
+    : io_(io), parts_(parts), control_(control), settle_(std::move(settle)), remake_(io) {}
 
 WebScreen::~WebScreen() = default;
 
@@ -21,12 +19,6 @@ bool WebScreen::MakeToken(std::string& error) { return NewWebToken(token_, error
 
 std::string WebScreen::Address() const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/?token=" + token_;
-}
-
-std::shared_ptr<const void> WebScreen::Admit() {
-  // Every live ticket is a copy of tickets_.
-  if (tickets_.use_count() - 1 >= kMaxConnections) return nullptr;
-  return tickets_;
 }
 
 void WebScreen::Join(const std::shared_ptr<WebClient>& client) {
@@ -37,18 +29,19 @@ void WebScreen::Join(const std::shared_ptr<WebClient>& client) {
 }
 
 void WebScreen::Command(const std::shared_ptr<WebClient>& client, std::string_view message) {
-  nlohmann::json m = nlohmann::json::parse(message, nullptr, false);
-  nlohmann::json id = m.is_object() && m.contains("id") ? m["id"] : nlohmann::json();
-  const nlohmann::json* words = m.is_object() && m.contains("command") ? &m["command"] : nullptr;
-  if (words == nullptr || !words->is_array() || words->empty() ||
-      !std::all_of(words->begin(), words->end(), [](const auto& w) { return w.is_string(); }))
-    return client->Reply(PageReplies::Refusal(id, "not a command: send {\"id\": ID, \"command\": [WORD, ...]}"));
-  auto command = words->get<std::vector<std::string>>();
-  const ControlCommand* row = FindControlCommand(command[0]);
+  PageCommand command = ReadPageCommand(message);
+  if (!command.refusal.empty()) return client->Reply(PageReplies::Refusal(command.id, command.refusal));
+  const std::string& name = command.words[0];
+  const ControlCommand* row = FindControlCommand(name);
   if (row == nullptr || !row->page)
     return client->Reply(PageReplies::Refusal(
-        id, "the web screen does not give \"" + command[0] + "\"; use tavro-device ctl for it"));
-  control_.Run(std::make_shared<PageReplies>(client, id), command);
+        command.id, "the web screen does not give \"" + name + "\"; use tavro-device ctl for it"));
+  if (*unreadReplies_ > kMaxUnreadReplies)
+    return client->Reply(PageReplies::Refusal(
+        command.id, "the pages leave " + std::to_string(*unreadReplies_ >> 20) +
+                        " MiB of answers unread, the most the device holds for them; try again once they have "
+                        "been read"));
+  control_.Run(std::make_shared<PageReplies>(client, std::move(command.id)), command.words);
   settle_();
 }
 
@@ -65,17 +58,40 @@ void WebScreen::Publish() {
     if (auto client = c.lock()) client->StateChanged();
 }
 
-std::shared_ptr<const std::string> WebScreen::Latest(uint64_t& revision) {
-  if (stale_) {
+WebScreen::Now WebScreen::Latest() {
+  if (stale_ && Clock::now() < nextMaking_) {
+    // Made a moment ago: the pages are told again once the screen's share of the
+    // device's time allows, and have the journal's number meanwhile.
+    if (!remaking_) {
+      remaking_ = true;
+      remake_.expires_at(nextMaking_);
+      remake_.async_wait([this](const boost::system::error_code& ec) {
+        if (ec) return;  // the screen is going: `this` may be gone
+        remaking_ = false;
+        Publish();
+      });
+    }
+  } else if (stale_) {
     stale_ = false;
-    nlohmann::json message = {
-        {"type", "state"}, {"journal", parts_.journal().LastSeq()}, {"state", parts_.ScreenState()}};
-    std::string text = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (!state_ || *state_ != text) {
-      state_ = std::make_shared<const std::string>(std::move(text));
+    Clock::time_point start = Clock::now();
+    // Most settles change nothing on the screen (a journal entry, a message
+    // handed over): the state is compared as it is made, and the message is
+    // written out only when it differs.
+    nlohmann::json screen = parts_.ScreenState();
+    if (!state_ || screen != shown_) {
+      shown_ = std::move(screen);
+      stateJournal_ = parts_.journal().LastSeq();
+      nlohmann::json message = {{"type", "state"}, {"journal", stateJournal_}, {"state", shown_}};
+      state_ = std::make_shared<const std::string>(
+          message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
       ++revision_;
     }
+    Clock::time_point end = Clock::now();
+    nextMaking_ = end + kRestPerMaking * (end - start);
   }
-  revision = revision_;
-  return state_;
+  return {state_, revision_, stateJournal_, parts_.journal().LastSeq()};
+}
+
+std::string WebScreen::JournalMessage(uint64_t seq) {
+  return "{\"type\":\"journal\",\"journal\":" + std::to_string(seq) + "}";
 }

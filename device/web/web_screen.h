@@ -7,24 +7,33 @@
 //
 // What crosses the WebSocket, one JSON object a message:
 //   to the page    {"type": "state", "journal": LAST_SEQ, "state": STATE}
-//                    STATE is `ctl state`'s object; sent when it or the journal
-//                    changed, and to a page that falls behind only the latest;
+//                    STATE is `ctl state`'s object, LAST_SEQ the journal's last
+//                    number when it was made; sent when the screen changed, and
+//                    to a page that falls behind only the latest;
+//                  {"type": "journal", "journal": LAST_SEQ}
+//                    the journal grew and the screen did not: a few bytes, where
+//                    the whole state would say nothing new;
 //                  {"type": "reply", "id": ID, ...}  a command's answer (page_replies.h)
 //   from the page  {"id": ID, "command": ["tap", "65552", "1"]}
 //                    one of the ctl commands a person's input is (the rows
 //                    marked Page in control_commands.h), run by the control
 //                    interface as `ctl` runs it, so the page and ctl can never
-//                    disagree, and the device settles after it.
+//                    disagree, and the device settles after it. ID is a string
+//                    or a number; page_message.h reads it, with a bound on
+//                    how deep it nests.
 //
-// Owns: the token, the joined pages, the state message last made and its
-// revision. Changed by: MakeToken, ListeningOn, Admit (a connection's ticket), Join (a page's
+// Owns: the token, the connections' slots (admissions.h), the joined pages, the state message last made and its
+// revision, the count of the pages' unread answers. Changed by: MakeToken, ListeningOn, Admit (a connection's ticket), Join (a page's
 // WebSocket is up), Command (a page's message), Publish, which the device runs
-// whenever it has settled, and Latest, which makes the message anew when a page is
+// whenever it has settled, and Latest, which makes the state anew when a page is
 // ready for it: while every page is still writing the last one, a settle costs
-// nothing.
+// nothing, and so does one soon after the state was made: making it takes at most
+// a fifth of the device's time however often the device settles (a large screen
+// under load), and the pages are told once that allows.
 #ifndef TAVRO_DEVICE_WEB_WEB_SCREEN_H
 #define TAVRO_DEVICE_WEB_WEB_SCREEN_H
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,7 +42,10 @@
 #include <vector>
 
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <nlohmann/json.hpp>
 
+#include "admissions.h"
 #include "web_client.h"
 
 class ControlInterface;
@@ -41,9 +53,9 @@ class Parts;
 
 class WebScreen {
  public:
-  // At most this many HTTP and WebSocket connections at once; more are closed as
-  // they come.
-  static constexpr int kMaxConnections = 32;
+  // What the pages' answers that wait to be sent may hold in all; a command given
+  // past it is refused with a message, and runs once they have read theirs.
+  static constexpr std::size_t kMaxUnreadReplies = 32u << 20;
 
   // Shows the parts, gives a page's commands to `control`, and runs `settle`
   // after each, as the device does after every event of its own.
@@ -62,16 +74,27 @@ class WebScreen {
   const std::string& token() const { return token_; }
   boost::asio::io_context& io() { return io_; }
 
-  // A ticket that a connection holds while it lasts; null when kMaxConnections
-  // hold one already.
-  std::shared_ptr<const void> Admit();
+  // A ticket that a connection holds while it lasts (admissions.h); null when
+  // the connections that showed the token fill their slots.
+  std::shared_ptr<Admissions::Ticket> Admit() { return admissions_.Admit(); }
+  // The bytes of answers that wait to be sent to the pages, which each page's
+  // session keeps up to date.
+  const std::shared_ptr<std::size_t>& unreadReplies() const { return unreadReplies_; }
   // A page's WebSocket is up: it is sent the state at once and every change after.
   void Join(const std::shared_ptr<WebClient>& client);
   // A message from a page.
   void Command(const std::shared_ptr<WebClient>& client, std::string_view message);
-  // The state message as it is now, and its revision, which grows by one each
-  // time the message changes.
-  std::shared_ptr<const std::string> Latest(uint64_t& revision);
+  // The state message as it is now, with its revision, which grows by one each
+  // time the screen changes, and the journal's last number, when it was made and now.
+  struct Now {
+    std::shared_ptr<const std::string> state;
+    uint64_t revision;
+    uint64_t stateJournal;
+    uint64_t journal;
+  };
+  Now Latest();
+  // The message that tells a page the journal's last number is `seq`.
+  static std::string JournalMessage(uint64_t seq);
   // The device has settled: the state may have changed, and every page is told.
   void Publish();
 
@@ -82,11 +105,22 @@ class WebScreen {
   std::function<void()> settle_;
   std::string token_;
   int port_ = 0;
-  std::shared_ptr<int> tickets_ = std::make_shared<int>(0);
+  using Clock = std::chrono::steady_clock;
+  // After the state is made, the device does other work for this many times as
+  // long before the pages' state is made again.
+  static constexpr int kRestPerMaking = 4;
+
+  Admissions admissions_;
   std::vector<std::weak_ptr<WebClient>> clients_;
+  std::shared_ptr<std::size_t> unreadReplies_ = std::make_shared<std::size_t>(0);
+  nlohmann::json shown_;                     // the screen, as state_ shows it
   std::shared_ptr<const std::string> state_;
   uint64_t revision_ = 0;
+  uint64_t stateJournal_ = 0;
   bool stale_ = true;  // the device has settled since state_ was made
+  Clock::time_point nextMaking_{};  // the state is made again no sooner than this
+  boost::asio::steady_timer remake_;
+  bool remaking_ = false;  // remake_ will tell the pages
 };
 
 #endif

@@ -12,7 +12,9 @@ namespace websocket = beast::websocket;
 
 WebSocketSession::WebSocketSession(asio::ip::tcp::socket socket, WebScreen& screen,
                                    std::shared_ptr<const void> ticket)
-    : ws_(std::move(socket)), screen_(screen), ticket_(std::move(ticket)) {}
+    : ws_(std::move(socket)), screen_(screen), ticket_(std::move(ticket)), unreadInAll_(screen.unreadReplies()) {}
+
+WebSocketSession::~WebSocketSession() { *unreadInAll_ -= unread_; }
 
 void WebSocketSession::Run(http::request<http::string_body> request) {
   websocket::stream_base::timeout timeout;
@@ -58,26 +60,39 @@ void WebSocketSession::OnRead(beast::error_code ec, std::size_t) {
 }
 
 void WebSocketSession::Reply(std::string text) {
+  unread_ += text.size();
+  *unreadInAll_ += text.size();
   replies_.push_back(std::make_shared<const std::string>(std::move(text)));
   Pump();
 }
 
 void WebSocketSession::Pump() {
   if (writing_ || closed_) return;
-  if (!replies_.empty()) {
+  writingReply_ = !replies_.empty();
+  if (writingReply_) {
     writing_ = replies_.front();
     replies_.pop_front();
   } else {
-    uint64_t revision = 0;
-    std::shared_ptr<const std::string> state = screen_.Latest(revision);
-    if (revision == sentRevision_) return;  // the page has it
-    writing_ = std::move(state);
-    sentRevision_ = revision;
+    WebScreen::Now now = screen_.Latest();
+    if (now.revision != sentRevision_) {
+      writing_ = std::move(now.state);
+      sentRevision_ = now.revision;
+      sentJournal_ = now.stateJournal;
+    } else if (now.journal != sentJournal_) {
+      writing_ = std::make_shared<const std::string>(WebScreen::JournalMessage(now.journal));
+      sentJournal_ = now.journal;
+    } else {
+      return;  // the page has it all
+    }
   }
   ws_.async_write(asio::buffer(*writing_), beast::bind_front_handler(&WebSocketSession::OnWrite, shared_from_this()));
 }
 
 void WebSocketSession::OnWrite(beast::error_code ec, std::size_t) {
+  if (writingReply_) {
+    unread_ -= writing_->size();
+    *unreadInAll_ -= writing_->size();
+  }
   writing_.reset();
   if (ec) {
     closed_ = true;

@@ -3,7 +3,8 @@
 //
 // A slow or stuck page never slows the device: one message is written at a time,
 // the state waiting to go is not a queue but the screen's latest, asked for when
-// the last write is done (a page that falls behind skips to it), and when
+// the last write is done (a page that falls behind skips to it; one whose screen
+// is as it has it is told only the journal's number), and when
 // kMaxWaitingReplies answers wait to be sent the session reads no further commands
 // until some have gone.
 #ifndef TAVRO_DEVICE_WEB_WEBSOCKET_SESSION_H
@@ -29,6 +30,7 @@ class WebSocketSession : public WebClient, public std::enable_shared_from_this<W
   static constexpr std::size_t kMaxMessage = 256 * 1024;
 
   WebSocketSession(boost::asio::ip::tcp::socket socket, WebScreen& screen, std::shared_ptr<const void> ticket);
+  ~WebSocketSession() override;
   // Answers the upgrade `request` (checked already), then joins the screen.
   void Run(boost::beast::http::request<boost::beast::http::string_body> request);
 
@@ -51,7 +53,12 @@ class WebSocketSession : public WebClient, public std::enable_shared_from_this<W
   boost::beast::flat_buffer in_;
   std::deque<std::shared_ptr<const std::string>> replies_;
   std::shared_ptr<const std::string> writing_;  // the message in flight
+  bool writingReply_ = false;                   // and it is an answer
+  // The answers queued or in flight, counted here and in the screen's total.
+  std::shared_ptr<std::size_t> unreadInAll_;
+  std::size_t unread_ = 0;
   uint64_t sentRevision_ = 0;                   // of the state the page has
+  uint64_t sentJournal_ = 0;                    // the journal's last number the page has
   bool reading_ = false;
   bool closed_ = false;
 };

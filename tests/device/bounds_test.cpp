@@ -1,7 +1,8 @@
 // Every queue and record that outside input can grow has a bound and does what it
 // says at it: the journal keeps its newest entries within a byte bound and cuts
 // long texts, `ctl journal` prints a journal of any size piece by piece, a control
-// client that does not read is dropped without slowing the device, a program's
+// client that does not read is dropped without slowing the device, the waits of
+// all control clients together are bounded, a program's
 // posted queue refuses the 10,001st message, and a device out of descriptors
 // waits for one instead of spinning.
 #include <signal.h>
@@ -23,9 +24,11 @@
 #include <gtest/gtest.h>
 
 #include "connect.h"
+#include "control.h"
 #include "device_fixture.h"
 #include "frame.h"
 #include "journal.h"
+#include "parts.h"
 #include "platform_defs.h"
 #include "protocol.h"
 
@@ -162,6 +165,30 @@ TEST(Bounds, AJournalOfManyLongTextsPrintsWhole) {
   EXPECT_NE(r.out.find("\u2026[32000 bytes]"), std::string::npos);
 }
 
+// A long output stops being made where its asker's answer is cut (as a page's
+// is, at 8 MiB): the rest of the journal is never turned into text.
+TEST(Bounds, AJournalForAnAnswerThatIsCutIsMadeNoFurther) {
+  struct CutAnswer : ControlReplies {
+    void Output(std::string_view text) override { made += text.size(); }
+    void Done(int s, std::string_view) override { status = s; }
+    bool Gone() const override { return false; }
+    bool Full() const override { return made > 0; }  // cut after the first piece
+    std::size_t made = 0;
+    int status = -1;
+  };
+  DeviceOptions options;
+  options.rootPath = "/nonexistent/root";  // the journal alone is used
+  Parts parts(options);
+  for (int i = 0; i < 4000; ++i) parts.journal().Add(Entry(std::string(4000, 'j')));
+  boost::asio::io_context io;
+  ControlInterface control(parts, io);
+  auto answer = std::make_shared<CutAnswer>();
+  control.Run(answer, {"journal"});
+  EXPECT_EQ(answer->status, 0);
+  EXPECT_GT(answer->made, 0u);
+  EXPECT_LT(answer->made, 1u << 20) << "of a journal of " << parts.journal().Bytes() << " bytes";
+}
+
 TEST(Bounds, AControlClientThatDoesNotReadIsDroppedAndTheDeviceGoesOn) {
   TestDevice device;
   {
@@ -180,6 +207,51 @@ TEST(Bounds, AControlClientThatDoesNotReadIsDroppedAndTheDeviceGoesOn) {
     device.Ctl({"wait", "idle"});
   EXPECT_NE(log.find("dropped a control client"), std::string::npos) << log;
   ::close(fd);
+}
+
+// Waits from hundreds of control clients, each with as many as one may have:
+// what lies past the device's bound in all is refused with a message, and a tap
+// and any client's plain command still go through.
+TEST(Bounds, WaitsOfManyControlClientsAreBoundedInAllAndATapStillGoesThrough) {
+  TestDevice device(std::vector<std::string>{});  // with the tray tool, whose icon is tapped
+  device.WaitIdle();
+  nlohmann::json icon = device.State()["icons"][0];
+  constexpr int kClients = 300, kWaitsEach = ControlInterface::kMaxCommandsAtOnce - 1;
+  std::vector<int> clients;
+  for (int i = 0; i < kClients; ++i) {
+    int fd = ConnectToSocket(device.socket());
+    ASSERT_GE(fd, 0);
+    // Each waits for a text of its own, so that no two conditions are the same.
+    std::string words = "[\"wait\", \"--timeout\", \"60\", \"window\", \"never " + std::to_string(i) + "\"]";
+    for (int w = 0; w < kWaitsEach; ++w) ASSERT_TRUE(wire::WriteMessage(fd, proto::ControlRequest{proto::kVersion}, words));
+    clients.push_back(fd);
+  }
+  const std::string refusal = "waits pending from its control clients, the most it keeps";
+  std::vector<std::string> answers(clients.size());
+  auto refused = [&] {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+      char buffer[65536];
+      for (ssize_t got; (got = ::recv(clients[i], buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
+        answers[i].append(buffer, static_cast<std::size_t>(got));
+      for (std::size_t at = 0; (at = answers[i].find(refusal, at)) != std::string::npos; ++at) ++n;
+    }
+    return n;
+  };
+  constexpr std::size_t kRefused = kClients * kWaitsEach - ControlInterface::kMaxWaitsInAll;
+  EXPECT_TRUE(WaitUntil([&] { return refused() == kRefused; })) << refused() << " refused";
+  // One more wait is refused at once with the message; a tap is not.
+  CommandResult more = device.Ctl({"wait", "window", "never"});
+  EXPECT_EQ(more.status, 1);
+  EXPECT_NE(more.err.find(refusal), std::string::npos) << more.err;
+  auto start = std::chrono::steady_clock::now();
+  device.Must({"tap", std::to_string(icon["hwnd"].get<uint32_t>()), std::to_string(icon["uid"].get<uint32_t>())});
+  EXPECT_TRUE(WaitUntil([&] { return !device.State()["menu"].is_null(); }));
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, std::chrono::seconds(1));
+  device.Must({"menu", "dismiss"});
+  for (int fd : clients) ::close(fd);
+  EXPECT_EQ(device.Must({"wait", "idle"}), "");
 }
 
 TEST(Bounds, APostedQueueTakesTenThousandMessagesAndRefusesTheNext) {

@@ -1,14 +1,17 @@
 // The WebSocket as the device speaks it: the state pushed on a change and only
-// then, with the journal's number as it was when the state was made, the latest to
+// then, with the journal's number as it was when the state was made, that number
+// alone when only the journal grew, the latest to
 // a page that fell behind, commands run as ctl runs them and the others refused,
-// and a bound on connections.
+// a bound on connections, and a pause with one line when descriptors run out.
 "use strict";
 
 const assert = require("node:assert/strict");
+const { execFile } = require("node:child_process");
+const net = require("node:net");
 const { test, before, after } = require("node:test");
 const { TestDevice, binDir } = require("./support/device");
 const { request, MessageReader } = require("./support/raw_websocket");
-const { installProbe } = require("./support/screen");
+const { installProbe, until } = require("./support/screen");
 
 let device;
 before(async () => {
@@ -80,6 +83,27 @@ test("a pushed state carries the journal's number as it was when the state was m
   assert.ok(shown.journal <= entries.at(-1).seq, "no number the journal has not reached");
 });
 
+test("when only the journal grows, a page is sent its number and not the state", async (t) => {
+  await device.ctl("open", "\\bin\\probe.exe", "window Quiet");
+  const hwnd = (await device.ctl("wait", "window", "Quiet")).trim();
+  t.after(async () => {
+    await device.ctl("close", hwnd);
+    await device.ctl("wait", "gone", "Quiet");
+  });
+  await device.ctl("wait", "idle");
+  const reader = await connect();
+  const first = await reader.next(isState);
+  // A message handed to the window is journaled and changes nothing on the screen.
+  assert.equal((await device.ctl("send", hwnd, "0x400", "0", "0")).trim(), "0");
+  const entries = await journalSince(first.message.journal);
+  const deliver = entries.find((e) => e.call === "deliver" && e.args.hwnd === Number(hwnd));
+  assert.ok(deliver, "the message handed over is journaled");
+  const told = await reader.next((m) => m.type === "journal" && m.journal >= deliver.seq, first.index);
+  assert.deepEqual(Object.keys(told.message).sort(), ["journal", "type"]);
+  assert.equal(reader.messages.filter(isState).length, 1, "no state for a screen that did not change");
+  reader.socket.destroy();
+});
+
 test("a page that stops reading gets the latest state, not every one, and the device goes on", async () => {
   await device.ctl("open", "\\bin\\probe.exe", "window Big");
   await device.ctl("wait", "window", "Big");
@@ -125,6 +149,30 @@ test("a page's commands answer as ctl's do; what is no command for a page is ref
   reader.socket.destroy();
 });
 
+test("a message nested however deep, or with an id that is no string or number, is refused and the device goes on", async () => {
+  const reader = await connect();
+  const deep = (n) => "[".repeat(n) + "]".repeat(n);
+  //  message                                                       its reply's id  error
+  const cases = [
+    [`{"command": ["programs"], "id": ${deep(100000)}}`, null, /id is missing or no string or number/],
+    [`{"id": "deep", "command": ${deep(100000)}}`, "deep", /nests deeper than 4 levels/],
+    [`{"id": 7, "command": [["tap"], "1", "1"]}`, 7, /not a command/],
+    [`{"id": {"a": 1}, "command": ["programs"]}`, null, /id is missing or no string or number/],
+    [`{"id": true, "command": ["programs"]}`, null, /id is missing or no string or number/],
+    [`{"command": ["programs"]}`, null, /id is missing or no string or number/],
+    ["not json", null, /no JSON/],
+  ];
+  for (const [text, id, error] of cases) {
+    const from = reader.messages.length;
+    reader.sendText(text);
+    const reply = (await reader.next((m) => m.type === "reply", from)).message;
+    assert.deepEqual([reply.id, reply.status], [id, 1], text.slice(0, 60));
+    assert.match(reply.error, error, text.slice(0, 60));
+  }
+  assert.equal((await give(reader, "programs")).message.status, 0);
+  reader.socket.destroy();
+});
+
 test("connections past the bound are closed as they come, and room frees as pages go", async () => {
   const open = [];
   for (let i = 0; i < 32; ++i) open.push(await connect());
@@ -145,4 +193,40 @@ test("connections past the bound are closed as they come, and room frees as page
   assert.ok(admitted, "a connection is admitted once one has gone");
   admitted.socket.destroy();
   for (const reader of open) reader.socket.destroy();
+});
+
+test("out of descriptors, the screen stops accepting with one line and takes connections again", async (t) => {
+  const own = await TestDevice.boot(["--no-autostart"]);
+  t.after(() => own.stop());
+  // A page and its WebSocket first: under the sanitizers, the first use of a kind
+  // of object checks it through a pipe, which cannot be had later.
+  const served = await request({ port: own.port, target: `/?token=${own.token}` });
+  served.socket.destroy();
+  const ws = await request({ port: own.port, target: `/?token=${own.token}`, origin: own.origin, upgrade: true });
+  const page = new MessageReader(ws.socket, ws.rest);
+  await page.next(isState);
+  ws.socket.destroy();
+  // Room for a few connections more than it has open now.
+  const limit = require("node:fs").readdirSync(`/proc/${own.process.pid}/fd`).length + 5;
+  await new Promise((resolve, reject) =>
+    execFile("prlimit", ["--pid", String(own.process.pid), `--nofile=${limit}:${limit}`], (error) =>
+      error ? reject(error) : resolve(),
+    ),
+  );
+  const held = [];
+  for (let i = 0; i < 60; ++i) {
+    const socket = net.connect({ port: own.port, host: "127.0.0.1" });
+    socket.on("error", () => {});
+    held.push(socket);
+  }
+  await until(() => own.log.includes("out of file descriptors"), "the device runs out of descriptors");
+  for (const socket of held) socket.destroy();
+  let admitted = null;
+  await until(async () => {
+    admitted = await request({ port: own.port, target: `/?token=${own.token}` }).catch(() => null);
+    if (admitted) admitted.socket.destroy();
+    return admitted?.status === 200;
+  }, "a page is served again");
+  assert.equal(own.log.split("out of file descriptors").length - 1, 1, own.log);
+  assert.doesNotMatch(own.log, /accept failed/);
 });

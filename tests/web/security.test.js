@@ -1,7 +1,8 @@
 // What the web screen refuses: a request or WebSocket without this boot's token,
+// a connection that shows no token for long or crowds out a page,
 // one for another host name, a WebSocket from another origin or none, a page of
-// another site in a real browser, and anyone beyond 127.0.0.1. A port in use is
-// a clear error at boot.
+// another site in a real browser, and anyone beyond the loopback addresses
+// (127.0.0.1 and ::1, both the device's). A port in use is a clear error at boot.
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -13,7 +14,7 @@ const os = require("node:os");
 const path = require("node:path");
 const { test, before, after } = require("node:test");
 const { TestDevice, binDir } = require("./support/device");
-const { request } = require("./support/raw_websocket");
+const { request, MessageReader } = require("./support/raw_websocket");
 const { launch } = require("./support/screen");
 
 let device;
@@ -66,6 +67,47 @@ test("nothing beyond 127.0.0.1 reaches the web screen", async () => {
     socket.once("error", resolve);
   });
   assert.equal(error?.code, "ECONNREFUSED");
+});
+
+test("the screen listens on ::1 as well, so `localhost` by either address reaches only the device", async (t) => {
+  const r = await request({ port: device.port, address: "::1", target: `/?token=${device.token}`, host: `[::1]:${device.port}` })
+    .catch((error) => error);
+  if (["EADDRNOTAVAIL", "EAFNOSUPPORT", "ENETUNREACH"].includes(r.code)) return t.skip("this machine has no IPv6");
+  r.socket.destroy();
+  assert.equal(r.status, 200);
+  // Nobody else can take the port on ::1 while the device runs.
+  const other = net.createServer();
+  const error = await new Promise((resolve) => {
+    other.once("error", resolve);
+    other.listen(device.port, "::1", () => resolve(null));
+  });
+  other.close();
+  assert.equal(error?.code, "EADDRINUSE");
+});
+
+test("connections that show no token are let go within seconds, and neither keep a page out nor take its slot", async () => {
+  // A page that is open already keeps its connection through it all.
+  const open = await request({ port: device.port, target: `/?token=${device.token}`, origin: device.origin, upgrade: true });
+  assert.equal(open.status, 101);
+  const page = new MessageReader(open.socket, open.rest);
+  const started = Date.now();
+  const gone = [];
+  for (let i = 0; i < 40; ++i) {
+    const socket = net.connect({ port: device.port, host: "127.0.0.1" });
+    socket.on("error", () => {});
+    gone.push(new Promise((resolve) => socket.on("close", resolve)));
+    await new Promise((resolve) => socket.once("connect", resolve));
+  }
+  // Each newer one let an older go as it came, so a page's request still gets in.
+  const loaded = await request({ port: device.port, target: `/?token=${device.token}` });
+  loaded.socket.destroy();
+  assert.equal(loaded.status, 200);
+  await Promise.all(gone);
+  assert.ok(Date.now() - started < 8000, `the last idle connection went after ${Date.now() - started} ms`);
+  page.send({ id: "still", command: ["programs"] });
+  const reply = (await page.next((m) => m.type === "reply" && m.id === "still")).message;
+  assert.equal(reply.status, 0);
+  open.socket.destroy();
 });
 
 test("a page of another site, in a real browser, cannot open the WebSocket even with the token", async () => {

@@ -1,5 +1,6 @@
 // The page's one link to the device: a WebSocket to the address the page came
-// from, with its token. The device pushes its state on every change; commands go
+// from, with its token. The device pushes its state on every change (or, when
+// only the journal grew, the journal's number alone); commands go
 // out as {id, command: [words]}, as `tavro-device ctl` gives them, and each
 // answer comes back as a reply with the same id.
 "use strict";
@@ -16,7 +17,7 @@ const Link = (() => {
     socket.onopen = () => handlers.status("connected");
     socket.onmessage = (event) => {
       const message = JSON.parse(event.data);
-      if (message.type === "state") return handlers.state(message);
+      if (message.type === "state" || message.type === "journal") return handlers.state(message);
       const resolve = waiting.get(message.id);
       waiting.delete(message.id);
       if (resolve) resolve(message);

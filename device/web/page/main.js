@@ -15,13 +15,18 @@
     if (what === "connected") say("Connected to the device.", "ok");
     else say("The device is not answering; trying again. A device started anew prints a new address.", "error");
   });
-  // Most pushes only say the journal grew: the screen is drawn when it changed.
+  // A state is drawn when the screen in it changed; a journal message only says
+  // the journal grew.
   let drawn = "";
+  let shown = null;  // the last state, whose processes name the journal's programs
   Link.onState((message) => {
-    const screen = JSON.stringify(message.state);
-    if (screen !== drawn) Screen.render(message.state);
-    drawn = screen;
-    Journal.update(message.journal, message.state);
+    if (message.state) {
+      const screen = JSON.stringify(message.state);
+      if (screen !== drawn) Screen.render(message.state);
+      drawn = screen;
+      shown = message.state;
+    }
+    if (shown) Journal.update(message.journal, shown);
   });
   // What the device refused, for a few seconds.
   Screen.onReport((text) => {

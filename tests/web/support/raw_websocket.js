@@ -99,13 +99,24 @@ class MessageReader {
 
   // A text message from the client, masked as a client must.
   send(object) {
-    const payload = Buffer.from(JSON.stringify(object));
+    this.sendText(JSON.stringify(object));
+  }
+
+  // The same, of text as it is: what JSON.stringify would not make.
+  sendText(text) {
+    const payload = Buffer.from(text);
     const mask = crypto.randomBytes(4);
-    const head = payload.length < 126 ? Buffer.from([0x81, 0x80 | payload.length]) : Buffer.alloc(4);
-    if (payload.length >= 126) {
-      head[0] = 0x81;
-      head[1] = 0x80 | 126;
+    let head;
+    if (payload.length < 126) {
+      head = Buffer.from([0x81, 0x80 | payload.length]);
+    } else if (payload.length < 65536) {
+      head = Buffer.from([0x81, 0x80 | 126, 0, 0]);
       head.writeUInt16BE(payload.length, 2);
+    } else {
+      head = Buffer.alloc(10);
+      head[0] = 0x81;
+      head[1] = 0x80 | 127;
+      head.writeBigUInt64BE(BigInt(payload.length), 2);
     }
     const masked = Buffer.from(payload.map((byte, i) => byte ^ mask[i % 4]));
     this.socket.write(Buffer.concat([head, mask, masked]));
