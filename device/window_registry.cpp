@@ -30,7 +30,9 @@ const Window& WindowRegistry::Create(Window w, bool activate) {
     parent->children.push_back(hwnd);
   }
   if (IsControl(w.kind)) controls_[hwnd] = {};
-  return windows_.emplace(hwnd, std::move(w)).first->second;
+  const Window& made = windows_.emplace(hwnd, std::move(w)).first->second;
+  Index(made);
+  return made;
 }
 
 uint32_t WindowRegistry::CreateDeviceWindow(int pid, proto::WindowKind kind, std::u16string text, Rect rect) {
@@ -61,6 +63,7 @@ void WindowRegistry::Destroy(uint32_t hwnd) {
   } else {
     std::erase(zorder_, hwnd);
   }
+  Unindex(top);
   for (uint32_t g : gone) {
     windows_.erase(g);
     controls_.erase(g);
@@ -89,10 +92,29 @@ const ControlState* WindowRegistry::Control(uint32_t hwnd) const {
   return it == controls_.end() ? nullptr : &it->second;
 }
 
+// One window under the text is the answer; of several, the topmost, found by
+// the z-order (windows sharing a text are few: a program's boxes, a start's
+// dialog before it takes its name).
 uint32_t WindowRegistry::FindTopLevel(std::u16string_view text) const {
+  auto it = byText_.find(std::u16string(text));
+  if (it == byText_.end()) return 0;
+  const std::vector<uint32_t>& same = it->second;
+  if (same.size() == 1) return same.front();
   for (uint32_t hwnd : zorder_)
-    if (windows_.at(hwnd).text == text) return hwnd;
+    if (std::find(same.begin(), same.end(), hwnd) != same.end()) return hwnd;
   return 0;
+}
+
+void WindowRegistry::Index(const Window& w) {
+  if (w.parent == 0) byText_[w.text].push_back(w.hwnd);
+}
+
+void WindowRegistry::Unindex(const Window& w) {
+  if (w.parent != 0) return;
+  auto it = byText_.find(w.text);
+  if (it == byText_.end()) return;
+  std::erase(it->second, w.hwnd);
+  if (it->second.empty()) byText_.erase(it);
 }
 
 uint32_t WindowRegistry::FindChild(uint32_t parent, int id) const {
@@ -119,8 +141,11 @@ bool WindowRegistry::ShownOnScreen(uint32_t hwnd) const {
 
 bool WindowRegistry::SetText(uint32_t hwnd, std::u16string text) {
   Window* w = Mutable(hwnd);
-  if (w != nullptr) w->text = std::move(text);
-  return w != nullptr;
+  if (w == nullptr) return false;
+  Unindex(*w);
+  w->text = std::move(text);
+  Index(*w);
+  return true;
 }
 
 bool WindowRegistry::SetVisible(uint32_t hwnd, bool visible, bool activate) {
@@ -165,8 +190,13 @@ int64_t WindowRegistry::Answer(uint32_t hwnd, uint32_t message, int64_t wParam, 
   if (w == nullptr) return 0;
   auto control = controls_.find(hwnd);
   ControlState none;
-  return AnswerMessage(*w, control == controls_.end() ? none : control->second, message, wParam, textIn,
-                       textMax, textOut, notify);
+  // A WM_SETTEXT gives the window a new text, which the index follows.
+  bool retitles = message == WM_SETTEXT;
+  if (retitles) Unindex(*w);
+  int64_t result = AnswerMessage(*w, control == controls_.end() ? none : control->second, message, wParam,
+                                 textIn, textMax, textOut, notify);
+  if (retitles) Index(*w);
+  return result;
 }
 
 void WindowRegistry::Click(uint32_t hwnd) {

@@ -1,10 +1,11 @@
 // The window registry: every window on the device, who owns it, where it is, its
 // text and, for the standard controls, their state (kept beside the windows, not
 // in every window). Top-level windows are kept in z-order, topmost first; one of
-// them is active.
+// them is active. Top-level windows are also indexed by their text, so a lookup
+// by text costs the same at one window and at a thousand.
 //
 // Owns: the windows and their numbers, the controls' state, the z-order, the
-// active window.
+// active window, the index of top-level windows by text.
 // Changed by: Create, CreateDeviceWindow (a box, a picker, the help viewer),
 // Destroy, SetText, SetVisible, Move, Enable, Activate, BringToTop, Answer (the
 // messages programs send a control, and the text messages of any window), and for
@@ -78,11 +79,16 @@ class WindowRegistry {
   Window* Mutable(uint32_t hwnd);
   void ClearOtherRadios(const Window& radio);
   void Collect(uint32_t hwnd, std::vector<uint32_t>& gone) const;
+  // The index by text holds every top-level window under its current text; each
+  // verb that changes a top-level window's text moves it.
+  void Index(const Window& w);
+  void Unindex(const Window& w);
 
   uint32_t next_ = 0x10010;
   std::unordered_map<uint32_t, Window> windows_;
   std::unordered_map<uint32_t, ControlState> controls_;
   std::vector<uint32_t> zorder_;  // top-level windows, topmost first
+  std::unordered_map<std::u16string, std::vector<uint32_t>> byText_;
   uint32_t active_ = 0;
   std::vector<std::function<void(uint32_t)>> onDestroyed_;
 };
