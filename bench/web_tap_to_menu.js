@@ -24,11 +24,14 @@
 // finds the tray tool waiting for input.
 "use strict";
 
+const fs = require("node:fs");
 const path = require("node:path");
 
 const top = path.resolve(__dirname, "..");
 process.env.TAVRO_BIN_DIR = path.resolve(process.argv[2] || path.join(top, "build/bin"));
 const repetitions = Number(process.argv[3] || 30);
+// bench/run gives the table its rows go to.
+const tablePath = process.argv[4];
 const { TestDevice } = require("../tests/web/support/device");
 const { request, MessageReader } = require("../tests/web/support/raw_websocket");
 const { launch, openScreen } = require("../tests/web/support/screen");
@@ -74,6 +77,15 @@ class RawScreen {
   }
 }
 
+// A row of bench/results.md: n, median, p10, p90 and p99, in ms.
+function tableRow(figure, samples, ratio = "") {
+  const sorted = [...samples].sort((a, b) => a - b);
+  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  const ms = (v) => `${v.toFixed(2)} ms`;
+  const cells = [figure, "as the scheduler places them", samples.length, ms(at(0.5)), ms(at(0.1)), ms(at(0.9)), ms(at(0.99)), ratio, "", ""];
+  return `| ${cells.join(" | ")} |\n`;
+}
+
 function summary(samples) {
   const sorted = [...samples].sort((a, b) => a - b);
   const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
@@ -115,7 +127,17 @@ async function main() {
     const raw = new RawScreen(reader);
     const icon = (await reader.next((m) => isState(m) && m.state.icons.length > 0)).message.state.icons[0];
     const clicked = [], sent = [], pushed = [];
+    // The floor is taken before the click in every other repetition, after it in
+    // the others, so that neither always follows the same step.
+    const rawTap = async () => {
+      const start = process.hrtime.bigint();
+      const tap = await raw.send(["tap", String(icon.hwnd), String(icon.uid)], (m) => isState(m) && m.state.menu !== null);
+      pushed.push(Number(process.hrtime.bigint() - start) / 1e6);
+      await raw.replied(tap);
+      await closeMenu(device, raw, page);
+    };
     for (let i = 0; i < repetitions; ++i) {
+      if (i % 2 === 1) await rawTap();
       await page.evaluate(() => {
         window.benchClick = window.benchSent = window.benchDrawn = 0;
       });
@@ -125,19 +147,21 @@ async function main() {
       clicked.push(marks[2] - marks[0]);
       sent.push(marks[2] - marks[1]);
       await closeMenu(device, raw, page);
-
-      const start = process.hrtime.bigint();
-      const tap = await raw.send(["tap", String(icon.hwnd), String(icon.uid)], (m) => isState(m) && m.state.menu !== null);
-      pushed.push(Number(process.hrtime.bigint() - start) / 1e6);
-      await raw.replied(tap);
-      await closeMenu(device, raw, page);
+      if (i % 2 === 0) await rawTap();
     }
     console.log(`tap to menu, ${repetitions} repetitions, one device, the tray tool for Calc`);
     console.log(`  browser, click to menu drawn:        ${summary(clicked)} (the page waits 300 ms for a double tap)`);
     console.log(`  browser, tap sent to menu drawn:     ${summary(sent)}`);
     console.log(`  raw WebSocket, tap to menu pushed:   ${summary(pushed)}`);
     const median = (s) => [...s].sort((a, b) => a - b)[Math.floor(s.length / 2)];
-    console.log(`  the page's path over the raw WebSocket's: ${(median(sent) / median(pushed)).toFixed(2)}x`);
+    const ratio = median(sent) / median(pushed);
+    console.log(`  the page's path over the raw WebSocket's: ${ratio.toFixed(2)}x`);
+    if (tablePath) {
+      fs.appendFileSync(tablePath,
+        tableRow("web: click on the icon → menu drawn in the page (the page waits 300 ms for a double tap)", clicked) +
+        tableRow("web: tap sent on the page's WebSocket → menu drawn", sent, `${ratio.toFixed(2)}× the raw WebSocket`) +
+        tableRow("  floor: tap on a raw WebSocket → state with the menu pushed", pushed));
+    }
   } finally {
     reader?.socket.destroy();
     await browser.close();
