@@ -23,6 +23,7 @@ Parts::Parts(DeviceOptions o)
     pickers_.WindowGone(hwnd);
     viewers_.WindowGone(hwnd);
   });
+  windows_.OnLookupChanged([this](const std::u16string& text) { lookups_.Changed(text); });
 }
 
 bool Parts::ProgramConnected(int pid, const std::string& program, const std::u16string& cmdline,
@@ -40,6 +41,7 @@ void Parts::ProgramGone(int pid) {
     uint32_t ignored = 0;
     shell_.DeleteFile(path, ignored);
   }
+  lookups_.Forget(pid);
   processes_.Disconnected(pid);
 }
 

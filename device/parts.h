@@ -32,6 +32,7 @@
 #include "help_viewer.h"
 #include "input_panel.h"
 #include "journal.h"
+#include "lookup_copies.h"
 #include "message_boxes.h"
 #include "options.h"
 #include "popup_menu.h"
@@ -65,6 +66,7 @@ class Parts {
   Shell& shell() { return shell_; }
   const Shell& shell() const { return shell_; }
   SaveLeftovers& leftovers() { return leftovers_; }
+  LookupCopies& lookups() { return lookups_; }
   Journal& journal() { return journal_; }
   const Journal& journal() const { return journal_; }
   const Console& console() const { return console_; }
@@ -133,6 +135,7 @@ class Parts {
   SaveLeftovers leftovers_;
   FilePickers pickers_;
   HelpViewers viewers_;
+  LookupCopies lookups_;
 };
 
 #endif

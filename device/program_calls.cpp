@@ -26,8 +26,8 @@ struct Call {
   int pid;
   Connection& connection;
 
-  void Reply(int64_t value, uint32_t error = 0, std::u16string_view text = {}, int fd = -1) {
-    connection.Send(proto::Reply{value, error, 0},
+  void Reply(int64_t value, uint32_t error = 0, std::u16string_view text = {}, int fd = -1, uint32_t flags = 0) {
+    connection.Send(proto::Reply{value, error, flags},
                     std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)),
                     fd);
   }
@@ -68,11 +68,15 @@ bool TailText(std::string_view tail, std::u16string& text) {
 
 JV Hwnd(uint32_t h) { return JV::Int(h); }
 
+// The answer may be kept by the program, which then answers the same lookup
+// itself until told it may differ (lookup_copies.h), and says so with LookedUp.
 void OnFindWindow(Call& c, const proto::FindWindow&, const std::u16string& text) {
   uint32_t found = c.parts.windows().FindTopLevel(text);
   c.Record("FindWindowW", {{"text", JV::Text(text)}}, Hwnd(found));
-  c.Reply(found);
+  bool kept = c.parts.lookups().Keep(c.pid, text, c.connection);
+  c.Reply(found, 0, {}, -1, kept ? proto::kLookupKept : 0);
 }
+
 
 void OnCreateWindow(Call& c, const proto::CreateWindow& m, const std::u16string& text) {
   Window w;
@@ -450,6 +454,11 @@ void OnOpenFilePicker(Call& c, const proto::OpenFilePicker& m, const std::u16str
   }
   uint64_t seq = c.Record("GetOpenFileNameW", std::move(args), {});
   c.Reply(c.parts.pickers().Open(c.pid, std::move(request), seq));
+}
+
+// A lookup the program answered from a kept answer is journaled as the call.
+void OnLookedUp(Call& c, const proto::LookedUp& m, const std::u16string& text) {
+  c.Record("FindWindowW", {{"text", JV::Text(text)}}, Hwnd(m.window));
 }
 
 // The table of requests, made from the message list: a decoder that checks the

@@ -77,6 +77,10 @@ void WindowRegistry::OnDestroyed(std::function<void(uint32_t)> listener) {
   onDestroyed_.push_back(std::move(listener));
 }
 
+void WindowRegistry::OnLookupChanged(std::function<void(const std::u16string&)> listener) {
+  onLookupChanged_ = std::move(listener);
+}
+
 const Window* WindowRegistry::Find(uint32_t hwnd) const {
   auto it = windows_.find(hwnd);
   return it == windows_.end() ? nullptr : &it->second;
@@ -106,7 +110,9 @@ uint32_t WindowRegistry::FindTopLevel(std::u16string_view text) const {
 }
 
 void WindowRegistry::Index(const Window& w) {
-  if (w.parent == 0) byText_[w.text].push_back(w.hwnd);
+  if (w.parent != 0) return;
+  byText_[w.text].push_back(w.hwnd);
+  if (onLookupChanged_) onLookupChanged_(w.text);
 }
 
 void WindowRegistry::Unindex(const Window& w) {
@@ -115,6 +121,7 @@ void WindowRegistry::Unindex(const Window& w) {
   if (it == byText_.end()) return;
   std::erase(it->second, w.hwnd);
   if (it->second.empty()) byText_.erase(it);
+  if (onLookupChanged_) onLookupChanged_(w.text);
 }
 
 uint32_t WindowRegistry::FindChild(uint32_t parent, int id) const {
@@ -178,10 +185,14 @@ void WindowRegistry::Activate(uint32_t hwnd) {
   BringToTop(hwnd);
 }
 
+// Of several windows with one text the topmost is found, so raising one of them
+// may change what a lookup of that text finds.
 void WindowRegistry::BringToTop(uint32_t hwnd) {
   auto it = std::find(zorder_.begin(), zorder_.end(), hwnd);
   if (it == zorder_.end()) return;
   std::rotate(zorder_.begin(), it, it + 1);
+  const std::u16string& text = windows_.at(hwnd).text;
+  if (onLookupChanged_ && byText_.at(text).size() > 1) onLookupChanged_(text);
 }
 
 int64_t WindowRegistry::Answer(uint32_t hwnd, uint32_t message, int64_t wParam, const std::u16string& textIn,

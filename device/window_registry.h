@@ -11,7 +11,9 @@
 // messages programs send a control, and the text messages of any window), and for
 // controls Click, Type and Select (what a person does).
 // Tells: the parts that keep something per window (OnDestroyed), once for each
-// window that goes, children first, after they all are gone.
+// window that goes, children first, after they all are gone; whoever keeps
+// lookups (OnLookupChanged), of each text whose FindTopLevel answer may have
+// changed, from within the verb that changed it.
 #ifndef TAVRO_DEVICE_WINDOW_REGISTRY_H
 #define TAVRO_DEVICE_WINDOW_REGISTRY_H
 
@@ -36,6 +38,7 @@ class WindowRegistry {
   // Destroys the window and its children.
   void Destroy(uint32_t hwnd);
   void OnDestroyed(std::function<void(uint32_t hwnd)> listener);
+  void OnLookupChanged(std::function<void(const std::u16string& text)> listener);
 
   const Window* Find(uint32_t hwnd) const;
   // The state of a control, or null for a window that is none.
@@ -91,6 +94,7 @@ class WindowRegistry {
   std::unordered_map<std::u16string, std::vector<uint32_t>> byText_;
   uint32_t active_ = 0;
   std::vector<std::function<void(uint32_t)>> onDestroyed_;
+  std::function<void(const std::u16string&)> onLookupChanged_;
 };
 
 // Whether the device answers `message` for `w` itself (text messages for every

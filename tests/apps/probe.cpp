@@ -103,6 +103,15 @@ INT_PTR ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case kProbeKillPartnerNested: return ToPartner(kProbeHaveMeKilled) + 1000;
     case kProbeHaveMeKilled: return ToPartner(kProbeKillPartner) + 50;
     case kProbeAddIcon: return NotifyIcon(NIM_ADD, hwnd, static_cast<UINT>(wParam), static_cast<UINT>(lParam));
+    case kProbeLookUp: {
+      std::u16string box = u"Box " + ToUtf16(std::to_string(wParam));
+      return reinterpret_cast<INT_PTR>(FindWindowW(nullptr, wParam == 0 ? gPartner.c_str() : box.c_str()));
+    }
+    case kProbeChangeThenAsk: {
+      if (wParam == 0) SetWindowTextW(hwnd, u"Renamed");
+      else ProbeProc(hwnd, kProbeBox, wParam, 0);
+      return SendMessageW(FindWindowW(nullptr, gPartner.c_str()), kProbeLookUp, wParam, 0);
+    }
     case kProbeBox: {
       std::u16string caption = u"Box " + ToUtf16(std::to_string(wParam));
       return MessageBoxW(hwnd, u"A box", caption.c_str(), MB_OK) + 10 * static_cast<INT_PTR>(wParam);

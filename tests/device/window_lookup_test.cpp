@@ -1,10 +1,11 @@
 // FindTopLevel answers from an index by text that the registry's verbs keep. Each
-// test drives the verbs that change a top-level window's text or existence, and
-// checks every text against the plain answer: the topmost top-level window in
-// z-order whose whole text equals it.
+// test drives the verbs that change a top-level window's text, existence or
+// z-order, and checks every text against the plain answer: the topmost top-level
+// window in z-order whose whole text equals it.
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,13 +77,19 @@ TEST(WindowLookup, EachVerbThatChangesATextOrAWindowMovesItInTheIndex) {
 }
 
 // Many windows sharing few texts, changed in random order: the index agrees with
-// the walk after every step.
+// the walk after every step, and every text whose answer a step changed was told
+// of (what lets programs keep their lookups).
 TEST(WindowLookup, RandomVerbsAgreeWithTheWalkAfterEveryStep) {
   WindowRegistry registry;
+  std::set<std::u16string> told;
+  registry.OnLookupChanged([&](const std::u16string& text) { told.insert(text); });
   std::mt19937 random(21);
   std::vector<uint32_t> alive;
   auto text = [&] { return kTexts[random() % std::size(kTexts)]; };
   for (int step = 0; step < 3000; ++step) {
+    std::vector<uint32_t> before;
+    for (const std::u16string& t : kTexts) before.push_back(registry.FindTopLevel(t));
+    told.clear();
     uint32_t pick = alive.empty() ? 0 : alive[random() % alive.size()];
     switch (alive.empty() ? 0 : random() % 6) {
       case 0: alive.push_back(Make(registry, text())); break;
@@ -96,6 +103,10 @@ TEST(WindowLookup, RandomVerbsAgreeWithTheWalkAfterEveryStep) {
         break;
     }
     ExpectLikeTheWalk(registry, "step " + std::to_string(step));
+    for (std::size_t i = 0; i < std::size(kTexts); ++i) {
+      bool changed = registry.FindTopLevel(kTexts[i]) != before[i];
+      EXPECT_TRUE(!changed || told.count(kTexts[i]) == 1) << "step " << step << ": a changed answer untold";
+    }
     if (testing::Test::HasFailure()) return;
   }
 }
