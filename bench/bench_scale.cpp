@@ -125,8 +125,14 @@ class ScaleBench {
   }
 
   // Round after round, each size in turn: a warm tap on its first tool, then a
-  // cold one on another picked at random.
+  // cold one on another picked at random. Every tool is tapped once first,
+  // untimed: a tool's first tap after its start asks the device for the boxes it
+  // looks for, and later ones answer from what it kept, so without this the cold
+  // taps of the largest fleet would be mostly first taps and those of the others
+  // mostly not.
   void Tap() {
+    for (const auto& fleet : fleets_)
+      for (const TrayTool& tool : fleet->tools()) fleet->driver().TapToMenu(tool, std::chrono::microseconds(0));
     std::mt19937 random(13);
     for (int round = 0; round < taps_; ++round) {
       for (std::size_t turn = 0; turn < fleets_.size(); ++turn) {

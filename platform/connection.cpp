@@ -92,13 +92,16 @@ InFrame ReadFrame() {
   return {f.kind, std::vector<uint8_t>(f.body, f.body + f.size)};
 }
 
-// Takes every LookupChanged that has reached the program. Nothing else can be on
-// the way: the device sends a program other frames only while it waits.
+// Whether a frame has reached the program: bytes read already, or on the socket.
 bool Arrived() {
   pollfd socket{gSocket, POLLIN, 0};
   return gReader->HasBytes() || ::poll(&socket, 1, 0) > 0;
 }
 
+// Takes every LookupChanged that has reached the program. Nothing else can be on
+// the way: the device sends a program other frames only while it waits, and a
+// program that looks up is not waiting (or handles a sent message, which holds
+// back whatever else its waits may get).
 void TakeChanges() {
   while (Arrived()) {
     wire::Frame f;
