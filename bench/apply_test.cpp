@@ -89,8 +89,11 @@ struct Samples {
 Samples Measure(const CpuPlan& plan, SetupDriver& setup, TrayDriver& tray, int repetitions) {
   std::vector<int> cpus = plan.placement() == Placement::Scheduler ? std::vector<int>{} : plan.For(kDevice);
   Samples s;
+  // Each floor goes before its Apply+Test in every other repetition, after it in
+  // the others.
   for (int i = 0; i < repetitions; ++i) {
-    s.Floor(cpus);
+    bool floorFirst = i % 2 == 0;
+    if (floorFirst) s.Floor(cpus);
     std::vector<JournalRecord> records = setup.ApplyTest(false);
     ApplyTestStamps fresh = ReadApplyTest(records, {setup.pid(), setup.form(), 0});
     s.fresh.Add(fresh);
@@ -101,6 +104,7 @@ Samples Measure(const CpuPlan& plan, SetupDriver& setup, TrayDriver& tray, int r
     ApplyTestStamps warned = ReadApplyTest(records, {setup.pid(), setup.form(), old.pid});
     s.warned.Add(warned);
     tray.Quit(tray.Shown(warned.newTool, false, records));
+    if (!floorFirst) s.Floor(cpus);
   }
   return s;
 }

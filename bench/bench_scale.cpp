@@ -4,9 +4,12 @@
 // again and again (warm) and on a tool picked at random (cold), p50 and p99; the
 // device's resident and private memory and what it grows by a tool; each tool's
 // private memory; and the time of `state`. The figure at one tool is the floor of
-// the others.
+// the others. Beside them, a device with no program on it gives the device's own
+// memory, measured with the device alone. Each round takes the sizes in another
+// order, so that none always comes first.
 //
-// Command line: --taps=N (default 400) taps of each kind a size; --table=PATH
+// Command line: --taps=N (default 2000, so that a p99 is not one of the few
+// largest) taps of each kind a size; --table=PATH
 // appends the rows to a Markdown table (bench/run).
 #include <chrono>
 #include <memory>
@@ -29,11 +32,12 @@ constexpr int kSizes[] = {1, 100, 1000};
 // A device needs a descriptor a tool, and some of its own.
 constexpr long long kSpareDescriptors = 256;
 constexpr int kStateTimes = 30;
-// Targets: p99 of a tap at 100 tools at most twice that at one; the device's
-// resident memory grows by at most 20 KB a tool.
-constexpr int kJudgedSize = 100;
-constexpr double kP99Target = 2.0;
+// Targets: p99 of a tap at 100 and at 1,000 tools at most 1.2 times that at one;
+// the device's resident memory grows by at most 20 KB a tool.
+constexpr double kP99Target = 1.2;
 constexpr double kGrowthTargetKb = 20;
+// What a further tray tool may hold that no other process shares.
+constexpr double kEachToolTargetKb = 100;
 
 const char* const kPlacement = "as the scheduler places them";
 
@@ -63,6 +67,7 @@ class ScaleBench {
       Table::Note("  booted " + Tools(size));
     }
     measured_.resize(fleets_.size());
+    ReportDeviceAlone();
     ReportBoots();
     ReportMemory();
     Tap();
@@ -81,6 +86,15 @@ class ScaleBench {
       row.ratio = Amount(ms / Size(i), "ms") + " a tool";
       table_.Add(row);
     }
+  }
+
+  void ReportDeviceAlone() {
+    TemporaryDevice alone;
+    ProcessMemory memory = MemoryOf(alone.pid());
+    table_.Add({"device resident memory, alone (no program on it)", kPlacement,
+                Single(static_cast<double>(memory.rss)), "KB", "", "", ""});
+    table_.Add({"device private memory, alone (no program on it)", kPlacement,
+                Single(static_cast<double>(memory.priv)), "KB", "", "", ""});
   }
 
   void ReportMemory() {
@@ -103,17 +117,26 @@ class ScaleBench {
       table_.Add(priv);
       std::vector<double> tools;
       for (const TrayTool& t : fleets_[i]->tools()) tools.push_back(static_cast<double>(MemoryOf(t.pid).priv));
-      table_.Add({"private memory of each tray tool, " + Tools(Size(i)), kPlacement, Summarize(tools), "KB", "", "",
-                  ""});
+      Row each{"private memory of each tray tool, " + Tools(Size(i)), kPlacement, Summarize(tools), "KB", "", "", ""};
+      // With others beside it, what a tool holds alone is what one more costs.
+      if (Size(i) > 1) Verdict(each, each.summary.median <= kEachToolTargetKb, "≤ " + Amount(kEachToolTargetKb, "KB"));
+      table_.Add(each);
     }
   }
 
   // Round after round, each size in turn: a warm tap on its first tool, then a
-  // cold one on another picked at random.
+  // cold one on another picked at random. Every tool is tapped once first,
+  // untimed: a tool's first tap after its start asks the device for the boxes it
+  // looks for, and later ones answer from what it kept, so without this the cold
+  // taps of the largest fleet would be mostly first taps and those of the others
+  // mostly not.
   void Tap() {
+    for (const auto& fleet : fleets_)
+      for (const TrayTool& tool : fleet->tools()) fleet->driver().TapToMenu(tool, std::chrono::microseconds(0));
     std::mt19937 random(13);
     for (int round = 0; round < taps_; ++round) {
-      for (std::size_t i = 0; i < fleets_.size(); ++i) {
+      for (std::size_t turn = 0; turn < fleets_.size(); ++turn) {
+        std::size_t i = (turn + static_cast<std::size_t>(round)) % fleets_.size();
         Fleet& fleet = *fleets_[i];
         const std::vector<TrayTool>& tools = fleet.tools();
         std::size_t other = tools.size() == 1 ? 0 : 1 + random() % (tools.size() - 1);
@@ -149,7 +172,7 @@ class ScaleBench {
     if (i > 0) {
       double ratio = row.summary.p99 / Summarize(atOne).p99;
       row.ratio = "p99 " + Ratio(ratio) + " that at 1";
-      if (Size(i) == kJudgedSize) Verdict(row, ratio <= kP99Target, "p99 ≤ " + Ratio(kP99Target) + " that at 1");
+      Verdict(row, ratio <= kP99Target, "p99 ≤ " + Ratio(kP99Target) + " that at 1");
     }
     table_.Add(row);
   }
@@ -173,7 +196,7 @@ class ScaleBench {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int taps = 400;
+  int taps = 2000;
   return RunBenchmark("bench_scale", argc, argv, {{"--taps=", &taps}},
                       [&](Table& table) { ScaleBench(table, taps).Run(); });
 }

@@ -23,7 +23,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kTargetRatio = 1.5;
+constexpr double kTargetRatio = 1.2;
 
 enum Role : std::size_t { kDevice, kProgram, kRunner, kRoles };
 const std::vector<std::string> kRoleNames = {"device", "program", "runner"};
@@ -37,16 +37,21 @@ struct Starts {
 Starts Measure(const CpuPlan& plan, TrayDriver& driver, const DeviceClock& clock, int repetitions) {
   std::vector<int> cpus = plan.placement() == Placement::Scheduler ? std::vector<int>{} : plan.For(kProgram);
   Starts s;
-  for (int i = 0; i < repetitions; ++i) {
+  auto floor = [&] {
     TrivialStart t = StartTrivialProgram(cpus);
     s.line.push_back(t.line);
     s.exit.push_back(t.exit);
+  };
+  // The floor goes first in every other repetition, after the tool in the others.
+  for (int i = 0; i < repetitions; ++i) {
+    if (i % 2 == 0) floor();
     Clock::time_point started;
     TrayTool tool = driver.Spawn(driver.FreshConfig(), cpus, started);
     s.tray.push_back(Milliseconds(clock.ToSteady(tool.iconAt) - started));
     s.toConnect.push_back(Milliseconds(clock.ToSteady(tool.connectAt) - started));
     s.connectToIcon.push_back(static_cast<double>(tool.iconAt - tool.connectAt) / 1000);
     driver.Quit(tool);
+    if (i % 2 == 1) floor();
   }
   return s;
 }

@@ -21,7 +21,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kTargetRatio = 2.0;
+// Targets: on the device's clock within 1.5 rested round trips; as the client
+// sees it (its tap and the menu's news each cross a socket more) within 2.5.
+constexpr double kTargetRatio = 1.5;
+constexpr double kSeenTargetRatio = 2.5;
 
 enum Role : std::size_t { kDevice, kTray, kRunner, kRoles };
 const std::vector<std::string> kRoleNames = {"device", "tavro", "runner"};
@@ -42,7 +45,8 @@ double RestedRoundTrip(const CpuPlan& plan, RawPeer& peer, int i) {
 
 void MeasureTapToMenu(const TemporaryDevice& device, TrayDriver& driver, const TrayTool& tool, Table& table,
                       int repetitions) {
-  Table::Note("tap to menu: the device's \"tap\" on the icon to tavro's TrackPopupMenuEx, after a rest of " +
+  Table::Note("tap to menu: the device's \"tap\" on the icon to tavro's TrackPopupMenuEx, and the tap sent to "
+              "the menu's wait answered, after a rest of " +
               std::to_string(kTapRest.count() / 1000) + " ms, against a round trip after the same rest");
   auto place = [&](const CpuPlan& plan) {
     Place(plan, device.pid(), kDevice);
@@ -51,18 +55,24 @@ void MeasureTapToMenu(const TemporaryDevice& device, TrayDriver& driver, const T
   };
   ForEachPlacement(kRoles, place, [&](const CpuPlan& plan) {
     RawPeer peer(plan.CpuOf(kTray));
-    std::vector<double> taps, wakes, calls, rested;
+    std::vector<double> taps, wakes, calls, clients, rested;
+    // The floor goes first in every other repetition, second in the others.
     for (int i = 0; i < repetitions; ++i) {
-      rested.push_back(RestedRoundTrip(plan, peer, i));
+      if (i % 2 == 0) rested.push_back(RestedRoundTrip(plan, peer, i));
       TapTimes t = driver.TapToMenu(tool, kTapRest);
       taps.push_back(static_cast<double>(t.total));
       wakes.push_back(static_cast<double>(t.wake));
       calls.push_back(static_cast<double>(t.calls));
+      clients.push_back(t.client);
+      if (i % 2 == 1) rested.push_back(RestedRoundTrip(plan, peer, i));
     }
     std::string where = plan.Describe(kRoleNames);
-    Row tap{"tap → menu (tavro)", where, Summarize(taps), "µs", "", "", ""};
+    Row tap{"tap → menu (tavro), on the device's clock", where, Summarize(taps), "µs", "", "", ""};
+    Row seen{"tap → menu (tavro), as the tapping client sees it", where, Summarize(clients), "µs", "", "", ""};
     Row floor{"  floor: round trip after the same rest", where, Summarize(rested), "µs", "", "", ""};
     Judge(tap, floor.summary.median, "the rested round trip", kTargetRatio);
+    Judge(seen, floor.summary.median, "the rested round trip", kSeenTargetRatio);
+    table.Add(seen);
     table.Add(tap);
     table.Add({"  of which: tap handed over → tavro's first call", where, Summarize(wakes), "µs", "", "", ""});
     table.Add({"  of which: tavro's first call → its menu", where, Summarize(calls), "µs", "", "", ""});

@@ -1,5 +1,6 @@
 #include "tray_driver.h"
 
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 
@@ -97,8 +98,10 @@ TapTimes TrayDriver::TapToMenu(const TrayTool& tool, std::chrono::microseconds r
   menu.Send({"wait", "--timeout", kWaitSeconds, "menu"});
   menu.Taken();
   std::this_thread::sleep_for(rest);
+  auto sent = std::chrono::steady_clock::now();
   tap.Send({"tap", std::to_string(tool.hwnd), std::to_string(tool.uid)});
   MustSucceed(menu.Read(), "waiting for the tray tool's menu");
+  double client = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - sent).count();
   MustSucceed(tap.Read(), "the tap");
   std::vector<JournalRecord> records = journal_.Read();
   device_.Control({"menu", "dismiss"});
@@ -112,5 +115,5 @@ TapTimes TrayDriver::TapToMenu(const TrayTool& tool, std::chrono::microseconds r
       FindRecord(records, [&](const JournalRecord& r) { return IsCall(r, "TrackPopupMenuEx", tool.pid); });
   if (tapped == nullptr || handed == nullptr || first == nullptr || opened == nullptr)
     throw std::runtime_error("no tap and menu in the journal for the tray tool " + std::to_string(tool.pid));
-  return {opened->time - tapped->time, first->time - handed->time, opened->time - first->time};
+  return {opened->time - tapped->time, first->time - handed->time, opened->time - first->time, client};
 }

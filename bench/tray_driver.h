@@ -28,11 +28,14 @@ struct TrayTool {
 // Where a tap's time went, in microseconds on the device's clock: from the
 // device's "tap" to the tool's TrackPopupMenuEx, and of that, from handing the
 // tool the tap's message to the tool's first call (it wakes and handles it), and
-// from there to the menu (its calls to the device).
+// from there to the menu (its calls to the device). `client` is what the tapping
+// client sees: from sending the tap to hearing that the menu is open, on its own
+// clock (µs).
 struct TapTimes {
   int64_t total = 0;
   int64_t wake = 0;
   int64_t calls = 0;
+  double client = 0;
 };
 
 class TrayDriver {

@@ -3,9 +3,11 @@
 // the taskbar icon in the browser to the menu drawn in the page, beside the tap
 // sent as a page command on a WebSocket spoken by hand to the pushed state that
 // shows the menu. Printed, not a test.
-// Usage: node bench/web_tap_to_menu.js [BIN_DIR] [REPETITIONS]
+// Usage: node bench/web_tap_to_menu.js [BIN_DIR] [REPETITIONS] [TABLE]
 //
-// Three figures, medians and 90th percentiles of REPETITIONS (default 30):
+// Three figures, medians and 90th percentiles of REPETITIONS (default 30) each,
+// the page's two with the journal panel shown and then hidden; with TABLE the
+// rows are appended to that Markdown table (bench/run's):
 //   click to menu drawn    what a person sees: the page's click on the icon to the
 //                          menu's items in the page; the page first waits in case
 //                          a second tap makes a double tap
@@ -24,11 +26,14 @@
 // finds the tray tool waiting for input.
 "use strict";
 
+const fs = require("node:fs");
 const path = require("node:path");
 
 const top = path.resolve(__dirname, "..");
 process.env.TAVRO_BIN_DIR = path.resolve(process.argv[2] || path.join(top, "build/bin"));
 const repetitions = Number(process.argv[3] || 30);
+// bench/run gives the table its rows go to.
+const tablePath = process.argv[4];
 const { TestDevice } = require("../tests/web/support/device");
 const { request, MessageReader } = require("../tests/web/support/raw_websocket");
 const { launch, openScreen } = require("../tests/web/support/screen");
@@ -67,6 +72,15 @@ class RawScreen {
     const reply = (await this.reader.next((m) => m.type === "reply" && m.id === sent.id, sent.from)).message;
     if (reply.status !== 0) throw new Error(`${sent.words.join(" ")}: ${reply.error}`);
   }
+}
+
+// A row of bench/results.md: n, median, p10, p90 and p99, in ms.
+function tableRow(figure, samples, ratio = "") {
+  const sorted = [...samples].sort((a, b) => a - b);
+  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  const ms = (v) => `${v.toFixed(2)} ms`;
+  const cells = [figure, "as the scheduler places them", samples.length, ms(at(0.5)), ms(at(0.1)), ms(at(0.9)), ms(at(0.99)), ratio, "", ""];
+  return `| ${cells.join(" | ")} |\n`;
 }
 
 function summary(samples) {
@@ -109,30 +123,51 @@ async function main() {
     reader = await connect(device);
     const raw = new RawScreen(reader);
     const icon = (await reader.next((m) => isState(m) && m.state.icons.length > 0)).message.state.icons[0];
-    const clicked = [], sent = [], pushed = [];
-    for (let i = 0; i < repetitions; ++i) {
-      await page.evaluate(() => {
-        window.benchClick = window.benchSent = window.benchDrawn = 0;
-      });
-      await page.locator("[data-icon]").click();
-      await page.waitForFunction(() => window.benchDrawn > 0);
-      const marks = await page.evaluate(() => [window.benchClick, window.benchSent, window.benchDrawn]);
-      clicked.push(marks[2] - marks[0]);
-      sent.push(marks[2] - marks[1]);
-      await closeMenu(device, raw, page);
-
+    const pushed = [];
+    // The floor is taken before the click in every other repetition, after it in
+    // the others, so that neither always follows the same step.
+    const rawTap = async () => {
       const start = process.hrtime.bigint();
       const tap = await raw.send(["tap", String(icon.hwnd), String(icon.uid)], (m) => isState(m) && m.state.menu !== null);
       pushed.push(Number(process.hrtime.bigint() - start) / 1e6);
       await raw.replied(tap);
       await closeMenu(device, raw, page);
-    }
-    console.log(`tap to menu, ${repetitions} repetitions, one device, the tray tool for Calc`);
-    console.log(`  browser, click to menu drawn:        ${summary(clicked)} (the page waits 300 ms for a double tap)`);
-    console.log(`  browser, tap sent to menu drawn:     ${summary(sent)}`);
-    console.log(`  raw WebSocket, tap to menu pushed:   ${summary(pushed)}`);
+    };
+    const clicks = async () => {
+      const clicked = [], sent = [];
+      for (let i = 0; i < repetitions; ++i) {
+        if (i % 2 === 1) await rawTap();
+        await page.evaluate(() => {
+          window.benchClick = window.benchSent = window.benchDrawn = 0;
+        });
+        await page.locator("[data-icon]").click();
+        await page.waitForFunction(() => window.benchDrawn > 0);
+        const marks = await page.evaluate(() => [window.benchClick, window.benchSent, window.benchDrawn]);
+        clicked.push(marks[2] - marks[0]);
+        sent.push(marks[2] - marks[1]);
+        await closeMenu(device, raw, page);
+        if (i % 2 === 0) await rawTap();
+      }
+      return { clicked, sent };
+    };
+    // With the journal panel beside the screen, as the page opens, then hidden.
+    const shown = await clicks();
+    await page.locator("#journal-hide").click();
+    await page.locator("#journal-show").waitFor();
+    const hidden = await clicks();
     const median = (s) => [...s].sort((a, b) => a - b)[Math.floor(s.length / 2)];
-    console.log(`  the page's path over the raw WebSocket's: ${(median(sent) / median(pushed)).toFixed(2)}x`);
+    console.log(`tap to menu, ${repetitions} repetitions each, one device, the tray tool for Calc`);
+    const rows = [];
+    for (const [panel, m] of [["journal shown", shown], ["journal hidden", hidden]]) {
+      const ratio = median(m.sent) / median(pushed);
+      console.log(`  browser (${panel}), click to menu drawn:    ${summary(m.clicked)} (the page waits 300 ms for a double tap)`);
+      console.log(`  browser (${panel}), tap sent to menu drawn: ${summary(m.sent)}, ${ratio.toFixed(2)}x the raw WebSocket`);
+      rows.push(tableRow(`web (${panel}): click on the icon → menu drawn in the page (the page waits 300 ms for a double tap)`, m.clicked));
+      rows.push(tableRow(`web (${panel}): tap sent on the page's WebSocket → menu drawn`, m.sent, `${ratio.toFixed(2)}× the raw WebSocket`));
+    }
+    console.log(`  raw WebSocket, tap to menu pushed:   ${summary(pushed)}`);
+    rows.push(tableRow("  floor: tap on a raw WebSocket → state with the menu pushed (the wait set before the tap)", pushed));
+    if (tablePath) fs.appendFileSync(tablePath, rows.join(""));
   } finally {
     reader?.socket.destroy();
     await browser.close();

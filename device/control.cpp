@@ -413,6 +413,14 @@ void Open(ControlCall& c) {
   c.Done(0);
 }
 
+void End(ControlCall& c) {
+  int64_t pid;
+  if (!NumberArg(c, c.args[0], pid, "a process id", 1)) return;
+  if (!c.parts.processes().End(static_cast<int>(pid)))
+    return c.Fail("process " + c.args[0] + " is no program the device runs (see `show` for the processes)");
+  c.Done(0);
+}
+
 bool MessageArgs(const ControlCall& c, const Window*& w, int64_t (&n)[3]) {
   for (int i = 0; i < 3; ++i) {
     if (!ParseNumber(c.args[i + 1], n[i])) {

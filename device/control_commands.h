@@ -51,6 +51,9 @@
   X(Open, "open", "open DEVICEPATH [CMDLINE]", 1, -1, Page, \
     "open a file or start a program, as a tap on it would; prints the new process id (for the " \
     "built-in help viewer, its window's number)") \
+  X(End, "end", "end PID", 1, 1, Page, \
+    "ends a program the device started, as a person does from the handheld's list of running " \
+    "programs: its windows and icons go once it has ended") \
   X(Send, "send", "send HWND MSG WPARAM LPARAM", 4, 4, Ctl, \
     "send a message to a window, as another program would, and print the result") \
   X(Post, "post", "post HWND MSG WPARAM LPARAM", 4, 4, Ctl, \

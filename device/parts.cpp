@@ -26,6 +26,7 @@ Parts::Parts(DeviceOptions o)
     viewers_.WindowGone(hwnd);
     EndModal(hwnd);
   });
+  windows_.OnLookupChanged([this](const std::u16string& text) { lookups_.Changed(text); });
 }
 
 bool Parts::ProgramConnected(int pid, const std::u16string& cmdline, std::shared_ptr<Connection> connection) {
@@ -42,6 +43,7 @@ void Parts::ProgramGone(int pid) {
     uint32_t ignored = 0;
     shell_.DeleteFile(path, ignored);
   }
+  lookups_.Forget(pid);
   processes_.Disconnected(pid);
 }
 

@@ -34,6 +34,7 @@
 #include "help_viewer.h"
 #include "input_panel.h"
 #include "journal.h"
+#include "lookup_copies.h"
 #include "message_boxes.h"
 #include "modal_owners.h"
 #include "options.h"
@@ -69,6 +70,7 @@ class Parts {
   Shell& shell() { return shell_; }
   const Shell& shell() const { return shell_; }
   SaveLeftovers& leftovers() { return leftovers_; }
+  LookupCopies& lookups() { return lookups_; }
   Journal& journal() { return journal_; }
   const Journal& journal() const { return journal_; }
   const Console& console() const { return console_; }
@@ -161,6 +163,7 @@ class Parts {
   HelpViewers viewers_;
   ModalOwners modals_;
   DialogFonts fonts_{journal_};
+  LookupCopies lookups_;
 };
 
 #endif

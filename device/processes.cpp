@@ -96,6 +96,11 @@ void ProcessTable::Exited(int pid, int status) {
   if (!it->second.connected) processes_.erase(it);
 }
 
+bool ProcessTable::End(int pid) {
+  const Process* p = Find(pid);
+  return p != nullptr && p->spawned && p->running && ::kill(pid, SIGTERM) == 0;
+}
+
 void ProcessTable::EndAll() {
   for (auto& [pid, p] : processes_)
     if (p.spawned && p.running) ::kill(pid, SIGTERM);

@@ -4,7 +4,7 @@
 //
 // Owns: the processes and the recent exit codes.
 // Changed by: Spawn (journals "start"), Connected (journals "connect"),
-// Disconnected (journals "disconnect"), Exited (journals "exit"), EndAll.
+// Disconnected (journals "disconnect"), Exited (journals "exit"), End, EndAll.
 // Tells: the console, of each start and end of a program it started.
 #ifndef TAVRO_DEVICE_PROCESSES_H
 #define TAVRO_DEVICE_PROCESSES_H
@@ -52,6 +52,10 @@ class ProcessTable {
   void Disconnected(int pid);
   // A started program ended with that wait status.
   void Exited(int pid, int status);
+  // Asks a running program the device started to stop, as a person does from the
+  // handheld's list of running programs; it is gone, with its windows and icons,
+  // once it has ended. False when the device runs no such program.
+  bool End(int pid);
   // Ends the programs still running: asks them to stop, then makes sure they did.
   void EndAll();
 

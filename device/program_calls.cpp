@@ -30,8 +30,8 @@ struct Call {
   int pid;
   Connection& connection;
 
-  void Reply(int64_t value, uint32_t error = 0, std::u16string_view text = {}, int fd = -1) {
-    connection.Send(proto::Reply{value, error, 0},
+  void Reply(int64_t value, uint32_t error = 0, std::u16string_view text = {}, int fd = -1, uint32_t flags = 0) {
+    connection.Send(proto::Reply{value, error, flags},
                     std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)),
                     fd);
   }
@@ -72,10 +72,13 @@ bool TailText(std::string_view tail, std::u16string& text) {
 
 JV Hwnd(uint32_t h) { return JV::Int(h); }
 
+// The answer may be kept by the program, which then answers the same lookup
+// itself until told it may differ (lookup_copies.h), and says so with LookedUp.
 void OnFindWindow(Call& c, const proto::FindWindow&, const std::u16string& text) {
   uint32_t found = c.parts.windows().FindTopLevel(text);
   c.Record("FindWindowW", {{"text", JV::Text(text)}}, Hwnd(found));
-  c.Reply(found);
+  bool kept = c.parts.lookups().Keep(c.pid, text, c.connection);
+  c.Reply(found, 0, {}, -1, kept ? proto::kLookupKept : 0);
 }
 
 // A top-level window's rect is its client area; a dialog takes its font, and is
@@ -519,6 +522,11 @@ void OnModalDialog(Call& c, const proto::ModalDialog& m, const std::u16string&) 
 void OnDialogBaseUnits(Call& c, const proto::DialogBaseUnits& m, const std::u16string& face) {
   const DialogFont& font = c.parts.fonts().Resolve(ToUtf8(face), static_cast<int>(m.pointSize));
   c.Reply(int64_t{font.baseX} | int64_t{font.baseY} << 16);
+}
+
+// A lookup the program answered from a kept answer is journaled as the call.
+void OnLookedUp(Call& c, const proto::LookedUp& m, const std::u16string& text) {
+  c.Record("FindWindowW", {{"text", JV::Text(text)}}, Hwnd(m.window));
 }
 
 // The table of requests, made from the message list: a decoder that checks the

@@ -34,6 +34,7 @@ const Window& WindowRegistry::Create(Window w, bool activate) {
   if (IsControl(w.kind)) controls_[hwnd] = {};
   const Window& made = windows_.emplace(hwnd, std::move(w)).first->second;
   Charge(made, +1);
+  Index(made);
   return made;
 }
 
@@ -122,6 +123,7 @@ void WindowRegistry::Destroy(uint32_t hwnd) {
   } else {
     std::erase(zorder_, hwnd);
   }
+  Unindex(top);
   for (uint32_t g : gone) {
     Charge(windows_.at(g), -1);
     windows_.erase(g);
@@ -134,6 +136,10 @@ void WindowRegistry::Destroy(uint32_t hwnd) {
 
 void WindowRegistry::OnDestroyed(std::function<void(uint32_t)> listener) {
   onDestroyed_.push_back(std::move(listener));
+}
+
+void WindowRegistry::OnLookupChanged(std::function<void(const std::u16string&)> listener) {
+  onLookupChanged_ = std::move(listener);
 }
 
 const Window* WindowRegistry::Find(uint32_t hwnd) const {
@@ -151,10 +157,32 @@ const ControlState* WindowRegistry::Control(uint32_t hwnd) const {
   return it == controls_.end() ? nullptr : &it->second;
 }
 
+// One window under the text is the answer; of several, the topmost, found by
+// the z-order (windows sharing a text are few: a program's boxes, a start's
+// dialog before it takes its name).
 uint32_t WindowRegistry::FindTopLevel(std::u16string_view text) const {
+  auto it = byText_.find(std::u16string(text));
+  if (it == byText_.end()) return 0;
+  const std::vector<uint32_t>& same = it->second;
+  if (same.size() == 1) return same.front();
   for (uint32_t hwnd : zorder_)
-    if (windows_.at(hwnd).text == text) return hwnd;
+    if (std::find(same.begin(), same.end(), hwnd) != same.end()) return hwnd;
   return 0;
+}
+
+void WindowRegistry::Index(const Window& w) {
+  if (w.parent != 0) return;
+  byText_[w.text].push_back(w.hwnd);
+  if (onLookupChanged_) onLookupChanged_(w.text);
+}
+
+void WindowRegistry::Unindex(const Window& w) {
+  if (w.parent != 0) return;
+  auto it = byText_.find(w.text);
+  if (it == byText_.end()) return;
+  std::erase(it->second, w.hwnd);
+  if (it->second.empty()) byText_.erase(it);
+  if (onLookupChanged_) onLookupChanged_(w.text);
 }
 
 uint32_t WindowRegistry::FindChild(uint32_t parent, int id) const {
@@ -191,7 +219,9 @@ void WindowRegistry::Retext(Window& w, std::u16string text) {
     std::size_t& bytes = held_[w.pid].textBytes;
     bytes = bytes - w.text.size() * 2 + text.size() * 2;
   }
+  Unindex(w);
   w.text = std::move(text);
+  Index(w);
 }
 
 bool WindowRegistry::SetVisible(uint32_t hwnd, bool visible, bool activate) {
@@ -224,10 +254,14 @@ void WindowRegistry::Activate(uint32_t hwnd) {
   BringToTop(hwnd);
 }
 
+// Of several windows with one text the topmost is found, so raising one of them
+// may change what a lookup of that text finds.
 void WindowRegistry::BringToTop(uint32_t hwnd) {
   auto it = std::find(zorder_.begin(), zorder_.end(), hwnd);
   if (it == zorder_.end()) return;
   std::rotate(zorder_.begin(), it, it + 1);
+  const std::u16string& text = windows_.at(hwnd).text;
+  if (onLookupChanged_ && byText_.at(text).size() > 1) onLookupChanged_(text);
 }
 
 int64_t WindowRegistry::Answer(uint32_t hwnd, uint32_t message, int64_t wParam, const std::u16string& textIn,
@@ -244,8 +278,12 @@ int64_t WindowRegistry::Answer(uint32_t hwnd, uint32_t message, int64_t wParam, 
     return LB_ERRSPACE;
   bool changes = message == WM_SETTEXT || addsRow || (w->kind == proto::WindowKind::ListBox && message == LB_RESETCONTENT);
   if (!changes) return AnswerMessage(*w, state, message, wParam, textIn, textMax, textOut, notify);
+  // A WM_SETTEXT gives the window a new text, which the index follows.
+  bool retitles = message == WM_SETTEXT;
   Charge(*w, -1);
+  if (retitles) Unindex(*w);
   int64_t result = AnswerMessage(*w, state, message, wParam, textIn, textMax, textOut, notify);
+  if (retitles) Index(*w);
   Charge(*w, +1);
   return result;
 }

@@ -1,19 +1,23 @@
 // The window registry: every window on the device, who owns it, where it is, its
 // text and, for the standard controls, their state (kept beside the windows, not
 // in every window). Top-level windows are kept in z-order, topmost first; one of
-// them is active. Each program holds its windows, texts and list rows within its
-// budgets (program_budgets.h): a text or row past them is refused by SetText and
-// Answer, and whether a window may be made at all HasRoom says; its makers ask.
+// them is active. Top-level windows are also indexed by their text, so a lookup
+// by text costs the same at one window and at a thousand. Each program holds its
+// windows, texts and list rows within its budgets (program_budgets.h): a text or
+// row past them is refused by SetText and Answer, and whether a window may be
+// made at all HasRoom says; its makers ask.
 //
 // Owns: the windows and their numbers, the controls' state, the z-order, the
-// active window, and what each program holds of them (for its budgets,
-// program_budgets.h).
+// active window, the index of top-level windows by text, and what each program
+// holds of them (for its budgets, program_budgets.h).
 // Changed by: Create, CreateDeviceWindow (a box, a picker, the help viewer),
 // Destroy, SetText, SetVisible, Move, Enable, Activate, BringToTop, Answer (the
 // messages programs send a control, and the text messages of any window), and for
 // controls Click, Type and Select (what a person does).
 // Tells: the parts that keep something per window (OnDestroyed), once for each
-// window that goes, children first, after they all are gone.
+// window that goes, children first, after they all are gone; whoever keeps
+// lookups (OnLookupChanged), of each text whose FindTopLevel answer may have
+// changed, from within the verb that changed it.
 #ifndef TAVRO_DEVICE_WINDOW_REGISTRY_H
 #define TAVRO_DEVICE_WINDOW_REGISTRY_H
 
@@ -49,6 +53,7 @@ class WindowRegistry {
     std::size_t textBytes = 0;  // UTF-16, of its windows' texts and its list rows
   };
   Holding HeldBy(int pid) const;
+  void OnLookupChanged(std::function<void(const std::u16string& text)> listener);
 
   const Window* Find(uint32_t hwnd) const;
   // The state of a control, or null for a window that is none.
@@ -102,14 +107,20 @@ class WindowRegistry {
   // Replaces a window's text, counting it in its program's holding.
   void Retext(Window& w, std::u16string text);
   bool TextFits(int pid, std::size_t oldChars, std::size_t newChars) const;
+  // The index by text holds every top-level window under its current text; each
+  // verb that changes a top-level window's text moves it.
+  void Index(const Window& w);
+  void Unindex(const Window& w);
 
   uint32_t next_ = 0x10010;
   std::unordered_map<uint32_t, Window> windows_;
   std::unordered_map<uint32_t, ControlState> controls_;
   std::vector<uint32_t> zorder_;  // top-level windows, topmost first
+  std::unordered_map<std::u16string, std::vector<uint32_t>> byText_;
   uint32_t active_ = 0;
   std::vector<std::function<void(uint32_t)>> onDestroyed_;
   std::unordered_map<int, Holding> held_;  // by program; none for pid 0
+  std::function<void(const std::u16string&)> onLookupChanged_;
 };
 
 // Whether the device answers `message` for `w` itself (text messages for every

@@ -1,11 +1,24 @@
 // The socket to tavro-device. One thread, blocking reads: the program is either
 // working or waiting on the device, never both.
+//
+// Lookups by text are kept: a FindWindow answer the device marks kept is the
+// answer to the same lookup until a LookupChanged for its text arrives. The device
+// sends that before it answers whatever made the change, so it comes on this
+// socket ahead of anything that follows from the change; and before answering
+// from a kept answer the program takes every LookupChanged that has reached it,
+// so it never answers from one older than what asking the device would have
+// found. Each lookup answered here goes to the device's journal as a LookedUp,
+// written together with the next frame.
+#include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "connect.h"
@@ -19,14 +32,49 @@ namespace {
 
 int gSocket = -1;
 std::unique_ptr<wire::FrameReader> gReader;
+// Kept lookups: text → the window found, or 0.
+std::unordered_map<std::u16string, uint32_t> gLookups;
+// LookedUp frames waiting to go ahead of the next frame; sent alone past this size.
+std::vector<uint8_t> gNotes;
+constexpr std::size_t kMaxNotes = 16 * 1024;
 
 [[noreturn]] void Lost() {
   std::fprintf(stderr, "lost the connection to tavro-device; the device has stopped\n");
   std::_Exit(1);
 }
 
+void WriteBytes(const std::vector<uint8_t>& bytes) {
+  for (std::size_t sent = 0; sent < bytes.size();) {
+    ssize_t n = wire::SendChunk(gSocket, bytes.data() + sent, bytes.size() - sent, -1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Lost();
+    sent += static_cast<std::size_t>(n);
+  }
+}
+
+// The frame goes out in one write with the notes before it.
 void Write(proto::Kind kind, const void* fixed, std::size_t fixedSize, std::string_view tail) {
-  if (!wire::WriteFrame(gSocket, kind, fixed, fixedSize, tail)) Lost();
+  if (gNotes.empty()) {
+    if (!wire::WriteFrame(gSocket, kind, fixed, fixedSize, tail)) Lost();
+    return;
+  }
+  wire::AppendFrame(gNotes, kind, fixed, fixedSize, tail);
+  WriteBytes(gNotes);
+  gNotes.clear();
+}
+
+std::string_view Bytes(std::u16string_view text) {
+  return {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)};
+}
+
+// A LookupChanged forgets the answer kept for its text; false for any other frame.
+bool TookChange(const wire::Frame& f) {
+  if (f.kind != proto::Kind::LookupChanged) return false;
+  if (f.size % 2 != 0) Lost();
+  std::u16string text(f.size / 2, u'\0');
+  if (f.size != 0) std::memcpy(text.data(), f.body, f.size);
+  gLookups.erase(text);
+  return true;
 }
 
 // A frame kept past the next read: handling a sent message reads further frames.
@@ -39,8 +87,27 @@ struct InFrame {
 
 InFrame ReadFrame() {
   wire::Frame f;
-  if (!gReader->Read(f)) Lost();
+  do {
+    if (!gReader->Read(f)) Lost();
+  } while (TookChange(f));
   return {f.kind, std::vector<uint8_t>(f.body, f.body + f.size)};
+}
+
+// Whether a frame has reached the program: bytes read already, or on the socket.
+bool Arrived() {
+  pollfd socket{gSocket, POLLIN, 0};
+  return gReader->HasBytes() || ::poll(&socket, 1, 0) > 0;
+}
+
+// Takes every LookupChanged that has reached the program. Nothing else can be on
+// the way: the device sends a program other frames only while it waits, and a
+// program that looks up is not waiting (or handles a sent message, which holds
+// back whatever else its waits may get).
+void TakeChanges() {
+  while (Arrived()) {
+    wire::Frame f;
+    if (!gReader->Read(f) || !TookChange(f)) Lost();
+  }
 }
 
 template <class M>
@@ -59,6 +126,7 @@ Answer ToAnswer(const InFrame& f) {
   a.text.resize(tail / 2);
   if (tail >= 2) std::memcpy(a.text.data(), f.body.data() + sizeof r, a.text.size() * 2);
   a.fd = gReader->TakeFd();
+  a.flags = r.flags;
   return a;
 }
 
@@ -119,6 +187,28 @@ Answer CallWaiting(proto::Kind kind, const void* fixed, std::size_t fixedSize, s
     if (f.kind != proto::Kind::Deliver) Lost();
     Serve(f);
   }
+}
+
+uint32_t FindWindow(std::u16string_view text) {
+  TakeChanges();
+  std::u16string key(text);
+  auto kept = gLookups.find(key);
+  if (kept != gLookups.end()) {
+    proto::LookedUp note{kept->second};
+    wire::AppendFrame(gNotes, proto::Kind::LookedUp, &note, sizeof note, Bytes(text));
+    if (gNotes.size() > kMaxNotes) Flush();
+    return kept->second;
+  }
+  Answer a = Call(proto::FindWindow{}, text);
+  uint32_t found = static_cast<uint32_t>(a.value);
+  if (a.flags & proto::kLookupKept) gLookups.emplace(std::move(key), found);
+  return found;
+}
+
+void Flush() {
+  if (gNotes.empty()) return;
+  WriteBytes(gNotes);
+  gNotes.clear();
 }
 
 bool NextMessage(proto::Deliver& posted, std::u16string& text) {

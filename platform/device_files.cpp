@@ -27,7 +27,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
   }
   // The template is a file of this program's, so its permissions pass here.
   ApplyTemplateFile(a.fd, hTemplateFile, dwCreationDisposition, a.error);
-  HANDLE file = MakeFileHandle(a.fd);
+  HANDLE file = MakeFileHandle(a.fd, MayReadAhead(dwDesiredAccess, dwShareMode));
   if (file != INVALID_HANDLE_VALUE) SetLastErrorCode(a.error);
   return file;
 }

@@ -1,7 +1,8 @@
 // The program's connection to tavro-device: frames out, answers back. Requests the
 // device answers at once go through Call; SendMessage, a text set on a control,
 // and GetMessage wait, and while they wait the program handles the messages other
-// programs send to its own windows.
+// programs send to its own windows. FindWindowW is answered here from an earlier
+// answer while the device keeps it current, and asked of the device otherwise.
 #ifndef TAVRO_PLATFORM_DEVICE_LINK_H
 #define TAVRO_PLATFORM_DEVICE_LINK_H
 
@@ -18,6 +19,7 @@ struct Answer {
   uint32_t error = 0;
   std::u16string text;
   int fd = -1;  // a descriptor the answer carried, owned by the caller
+  uint32_t flags = 0;
 };
 
 // Connects and says hello. False with `error` when no device answers.
@@ -44,6 +46,13 @@ template <class M>
 Answer CallWaiting(const M& m, std::u16string_view tail = {}) {
   return CallWaiting(M::kind, &m, proto::kFixedSize<M>, tail);
 }
+
+// FindWindowW(NULL, text): the window, or 0.
+uint32_t FindWindow(std::u16string_view text);
+
+// Sends what waits to go with the next frame (the lookups answered here, for the
+// journal); the program's end calls it.
+void Flush();
 
 // Waits for the next message. True with a posted message in `posted` (and the
 // text it carries, the path a picker chose, in `text`); false when a sent message

@@ -15,8 +15,15 @@ constexpr int kMaxOpenFiles = 64;
 
 // Takes ownership of `fd` and returns its handle, never NULL or
 // INVALID_HANDLE_VALUE. When the table is full (or fd is negative) the descriptor
-// is closed, the last error set, and INVALID_HANDLE_VALUE returned.
-HANDLE MakeFileHandle(int fd);
+// is closed, the last error set, and INVALID_HANDLE_VALUE returned. A handle that
+// reads ahead fills a buffer with one read() and serves the ReadFile calls after
+// it from there, so that a record read field by field costs one call.
+HANDLE MakeFileHandle(int fd, bool readAhead = false);
+
+// Whether an open may read ahead: only one that reads and keeps every writer out
+// (no GENERIC_WRITE, no FILE_SHARE_WRITE), since then no write can land between the
+// read that filled the buffer and the ReadFile that is served from it.
+bool MayReadAhead(DWORD access, DWORD share);
 
 // The descriptor behind a file handle; -1 when the handle is no open file.
 int FileHandleFd(HANDLE handle);

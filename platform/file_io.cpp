@@ -1,6 +1,9 @@
 // Reading, writing and closing open files, and the last error.
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +18,16 @@ namespace {
 // from the small numbers used for resource names.
 int g_slots[kMaxOpenFiles];
 constexpr uintptr_t kHandleBase = 0x7A560000;
+
+// What a handle that reads ahead has read from its file and not yet handed out:
+// bytes [at, end) of data. Made at the first ReadFile, freed at CloseHandle.
+struct ReadAhead {
+  static constexpr DWORD kSize = 4096;
+  BYTE data[kSize];
+  DWORD at = 0, end = 0;
+};
+bool g_readsAhead[kMaxOpenFiles];
+std::unique_ptr<ReadAhead> g_ahead[kMaxOpenFiles];
 
 thread_local DWORD g_lastError = ERROR_SUCCESS;
 
@@ -32,7 +45,11 @@ DWORD TransferError(int err) { return err == EBADF ? ERROR_ACCESS_DENIED : Error
 
 }  // namespace
 
-HANDLE MakeFileHandle(int fd) {
+bool MayReadAhead(DWORD access, DWORD share) {
+  return (access & GENERIC_READ) && !(access & GENERIC_WRITE) && !(share & FILE_SHARE_WRITE);
+}
+
+HANDLE MakeFileHandle(int fd, bool readAhead) {
   if (fd < 0) {
     SetLastErrorCode(ERROR_INVALID_HANDLE);
     return INVALID_HANDLE_VALUE;
@@ -40,6 +57,7 @@ HANDLE MakeFileHandle(int fd) {
   for (int slot = 0; slot < kMaxOpenFiles; ++slot) {
     if (g_slots[slot] == 0) {
       g_slots[slot] = fd + 1;
+      g_readsAhead[slot] = readAhead;
       return reinterpret_cast<HANDLE>(kHandleBase + slot);
     }
   }
@@ -57,6 +75,53 @@ void SetLastErrorCode(DWORD code) { g_lastError = code; }
 
 DWORD GetLastError() { return g_lastError; }
 
+namespace {
+
+// Reads until the count is reached or the file ends, into `buffer`; false with
+// the last error set when a read fails.
+bool ReadFully(int fd, BYTE* buffer, DWORD count, DWORD& done) {
+  while (done < count) {
+    ssize_t n = read(fd, buffer + done, count - done);
+    if (n > 0) {
+      done += static_cast<DWORD>(n);
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      SetLastErrorCode(TransferError(errno));
+      return false;
+    }
+  }
+  return true;
+}
+
+// Serves what the buffer holds, refilling it with one read() while more is asked
+// for; a read larger than the buffer goes straight to the file.
+bool ReadBuffered(int slot, int fd, BYTE* buffer, DWORD count, DWORD& done) {
+  std::unique_ptr<ReadAhead>& ahead = g_ahead[slot];
+  if (!ahead) ahead = std::make_unique<ReadAhead>();
+  while (done < count) {
+    if (ahead->at == ahead->end) {
+      if (count - done >= ReadAhead::kSize) return ReadFully(fd, buffer, count, done);
+      ahead->at = ahead->end = 0;
+      ssize_t n = read(fd, ahead->data, ReadAhead::kSize);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        SetLastErrorCode(TransferError(errno));
+        return false;
+      }
+      if (n == 0) break;
+      ahead->end = static_cast<DWORD>(n);
+    }
+    DWORD take = std::min(count - done, ahead->end - ahead->at);
+    std::memcpy(buffer + done, ahead->data + ahead->at, take);
+    ahead->at += take;
+    done += take;
+  }
+  return true;
+}
+
+}  // namespace
+
 // Reads until the count is reached or the file ends; a short count at the end of
 // the file is success, as on the platform.
 BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
@@ -73,19 +138,9 @@ BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
   }
   BYTE* buffer = static_cast<BYTE*>(lpBuffer);
   DWORD done = 0;
-  BOOL ok = TRUE;
-  while (done < nNumberOfBytesToRead) {
-    ssize_t n = read(fd, buffer + done, nNumberOfBytesToRead - done);
-    if (n > 0) {
-      done += static_cast<DWORD>(n);
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      SetLastErrorCode(TransferError(errno));
-      ok = FALSE;
-      break;
-    }
-  }
+  int slot = SlotOf(hFile);
+  bool ok = g_readsAhead[slot] ? ReadBuffered(slot, fd, buffer, nNumberOfBytesToRead, done)
+                               : ReadFully(fd, buffer, nNumberOfBytesToRead, done);
   if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = done;
   return ok;
 }
@@ -148,6 +203,8 @@ BOOL CloseHandle(HANDLE hObject) {
   }
   int fd = g_slots[slot] - 1;
   g_slots[slot] = 0;
+  g_readsAhead[slot] = false;
+  g_ahead[slot].reset();
   if (close(fd) != 0) {
     SetLastErrorCode(ErrorFromErrno(errno));
     return FALSE;

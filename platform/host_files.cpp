@@ -41,7 +41,7 @@ BOOL Done(bool ok, DWORD error) {
 
 }  // namespace
 
-HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode*/,
+HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                    LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/, DWORD dwCreationDisposition,
                    DWORD /*dwFlagsAndAttributes*/, HANDLE hTemplateFile) {
   std::string path;
@@ -53,7 +53,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMod
     return INVALID_HANDLE_VALUE;
   }
   ApplyTemplateFile(fd, hTemplateFile, dwCreationDisposition, error);
-  HANDLE handle = MakeFileHandle(fd);
+  HANDLE handle = MakeFileHandle(fd, MayReadAhead(dwDesiredAccess, dwShareMode));
   if (handle != INVALID_HANDLE_VALUE) SetLastErrorCode(error);
   return handle;
 }

@@ -39,5 +39,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", ProgramName(argv[0]).c_str(), error.c_str());
     return 1;
   }
-  return WinMain(kInstance, nullptr, cmdline.data(), SW_SHOWNORMAL);
+  int code = WinMain(kInstance, nullptr, cmdline.data(), SW_SHOWNORMAL);
+  device_link::Flush();
+  return code;
 }

@@ -1,5 +1,6 @@
 // CreateProcessW and Sleep. A program is started by the device's shell, as
 // ShellExecuteEx starts one; it learns the device from its environment.
+#include <sched.h>
 #include <time.h>
 
 #include <cerrno>
@@ -26,7 +27,13 @@ BOOL CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_
   return TRUE;
 }
 
+// Sleep(0) gives up the rest of the processor's turn, as on the platform: another
+// program that is ready runs first, and one that is not costs nothing.
 void Sleep(DWORD dwMilliseconds) {
+  if (dwMilliseconds == 0) {
+    ::sched_yield();
+    return;
+  }
   timespec wait{static_cast<time_t>(dwMilliseconds / 1000), static_cast<long>(dwMilliseconds % 1000) * 1000000};
   while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
   }

@@ -13,7 +13,7 @@ int64_t Ask(const device_link::Answer& a) {
 
 HWND FindWindowW(LPCWSTR /*lpClassName*/, LPCWSTR lpWindowName) {
   std::u16string_view text = lpWindowName ? std::u16string_view(lpWindowName) : std::u16string_view();
-  return ToHwnd(Ask(device_link::Call(proto::FindWindow{}, text)));
+  return ToHwnd(device_link::FindWindow(text));
 }
 
 // The answer waits when the window is an edit box: it tells its parent first.

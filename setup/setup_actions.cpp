@@ -23,10 +23,22 @@ static const DWORD kPickerPathChars = 260;
 static const WCHAR kHelpViewer[] = u"\\windows\\peghelp.exe";
 static const WCHAR kHelpPage[] = u"\\windows\\tavro.htm";
 
-// How long Apply+Test's wait for the old tray tool gives up the processor between
-// two looks: enough to let the old tool run, short, since the new tool's start waits
-// for the look after the old window has gone.
-static const DWORD kPollPauseMs = 2;
+// How Apply+Test's wait for the old tray tool gives up the processor between two
+// looks. A tool that quits at once is gone a fraction of a millisecond after its
+// close request, and the new tool's start waits for the look after that: so the
+// first looks only yield (Sleep(0)), each one a round trip to the device and one
+// to the old tool, which let it run. A tool that takes longer (its About box
+// open, say) is looked for less and less often, each pause twice the one before
+// up to kPollPauseMaxMs, so a long wait costs next to no processor and the start
+// comes at most that long after the window has gone.
+static const int kPollYieldingLooks = 32;
+static const DWORD kPollPauseMaxMs = 16;
+
+static DWORD PollPause(int look) {
+  if (look < kPollYieldingLooks) return 0;
+  int doublings = look - kPollYieldingLooks;
+  return doublings >= 4 ? kPollPauseMaxMs : static_cast<DWORD>(1) << doublings;
+}
 
 static HWND FindTray() { return FindWindowW(nullptr, kDefaultConfigPath); }
 
@@ -51,7 +63,10 @@ INT_PTR OnBrowse(HWND, int, HWND, UINT) {
 // The old tray tool quits on WM_CLOSE: its icons go and its window goes once its
 // dialog has ended. The new one is started only when that window is gone, so that
 // it does not find the old one's window under its path and end at once. The wait
-// has no time limit, and the form takes no input meanwhile.
+// has no time limit, and the form takes no input meanwhile: a window that has
+// taken the file's path as its text and refuses to close keeps it waiting until a
+// person ends that window's program from the device's list of running programs;
+// the window goes with it, and the new tool starts.
 //
 // Quitting, the old tool closes its applet with a WM_CLOSE sent to the window
 // captioned with its Title; when the applet is this setup ("TAVRO-Setup"), that
@@ -67,9 +82,11 @@ INT_PTR OnApplyTest(HWND window, int, HWND, UINT) {
   if (FindTray() != nullptr) {
     MessageBoxW(Form, kTestWarning, kTestCaption, MB_OK);
     SendMessageW(FindTray(), WM_CLOSE, 0, 0);
+    int look = 0;
     for (HWND old = FindTray(); old != nullptr; old = FindTray()) {
       SendMessageW(old, WM_NULL, 0, 0);
-      Sleep(kPollPauseMs);
+      Sleep(PollPause(look));
+      if (look <= kPollYieldingLooks + 4) ++look;
     }
   }
   SHELLEXECUTEINFO open = {};

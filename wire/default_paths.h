@@ -10,6 +10,8 @@
 std::string DefaultSocketPath();
 // $XDG_DATA_HOME/tavro-device/root, or ~/.local/share/tavro-device/root.
 std::string DefaultRootPath();
+// An environment variable's value; empty when it is unset or empty.
+std::string PathVariable(const char* name);
 // The socket a program should use: $TAVRO_DEVICE_SOCKET when set, else the default.
 std::string ProgramSocketPath();
 

@@ -44,6 +44,7 @@ class FrameBuffer {
   // Take. TooLarge when the next header announces more than `maxSize` bytes
   // (`announced` says how many); the stream is then beyond repair.
   Next Take(uint32_t maxSize, Frame& frame, uint32_t& announced);
+  bool HasBytes() const { return start_ < in_.size(); }
 
  private:
   std::vector<uint8_t> in_;
@@ -76,6 +77,8 @@ class FrameReader {
   bool Read(Frame& frame);
   // The descriptor received with the bytes read so far, now the caller's; -1 if none.
   int TakeFd();
+  // Whether bytes read from the socket wait here to be taken as frames.
+  bool HasBytes() const { return buffer_.HasBytes(); }
 
  private:
   bool Fill();

@@ -15,6 +15,13 @@
 // goes on waiting; posted messages (token 0) reach it only through GetMessage, and
 // each ends that GetMessage.
 //
+// A program may keep the answers of its FindWindow requests that the device marks
+// kept, and answer the same lookups itself, telling the device of each with
+// LookedUp ahead of its next frame. The device sends LookupChanged for a kept text
+// as soon as its answer may differ, before it answers the call that made the
+// change, and forgets the copy then; a LookupChanged may come at any time, also
+// between a Reply and the next request.
+//
 // A control client (tavro-device ctl) opens with ControlRequest instead and is
 // answered by ControlOutput frames and one ControlDone.
 //
@@ -88,6 +95,8 @@ static_assert(sizeof(FrameHeader) == 8);
   X(OpenFilePicker, 32, Program, Reply)                    \
   X(ModalDialog, 33, Program, Reply)                       \
   X(DialogBaseUnits, 34, Program, Reply)                   \
+  X(LookedUp, 35, Program, None)                           \
+  X(LookupChanged, 36, Device, None)                       \
   X(ControlRequest, 100, Control, ControlDone)             \
   X(ControlOutput, 101, Device, None)                      \
   X(ControlDone, 102, Device, None)
@@ -145,18 +154,34 @@ struct Hello {
 // The answer to a request. `value` is the call's result (a window number, a BOOL,
 // a count); `error` the platform's error code when the call failed. Tail: text the
 // call returns (GetWindowText, WM_GETTEXT). An OpenFile reply carries the open file
-// descriptor as SCM_RIGHTS data when `value` is 1.
+// descriptor as SCM_RIGHTS data when `value` is 1. `flags`: kLookupKept on a
+// FindWindow reply whose answer the program may keep.
 struct Reply {
   static constexpr Kind kind = Kind::Reply;
   int64_t value;
   uint32_t error;
-  uint32_t reserved;
+  uint32_t flags;
 };
+inline constexpr uint32_t kLookupKept = 1;
 
 // FindWindowW(NULL, text): a top-level window whose whole text equals the tail.
-// Reply value: the window, or 0.
+// Reply value: the window, or 0; flags kLookupKept when the device will send
+// LookupChanged for this text before its answer may differ.
 struct FindWindow {
   static constexpr Kind kind = Kind::FindWindow;
+};
+
+// A FindWindowW the program answered from a kept answer, for the journal. Tail:
+// the text. Not answered.
+struct LookedUp {
+  static constexpr Kind kind = Kind::LookedUp;
+  uint32_t window;  // the answer it gave, or 0
+};
+
+// The answer kept for the text in the tail may differ now: the program forgets it
+// and asks the device the next time. Not answered.
+struct LookupChanged {
+  static constexpr Kind kind = Kind::LookupChanged;
 };
 
 // Creates a window owned by the caller. Tail: its text; for a dialog whose

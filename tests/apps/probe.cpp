@@ -1,10 +1,11 @@
 // A program for the tests: it runs on the device like the real ones and does what
 // its command line says.
 //
-//   window TEXT [partner OTHER] [ignore-close] [hidden] [newsave PATH] [buttons]
-//               [die-on-update] [rows N]
+//   window TEXT [partner OTHER] [ignore-close] [refuse-close] [hidden] [newsave PATH]
+//               [buttons] [die-on-update] [rows N]
 //       runs a dialog captioned TEXT until it is closed; with ignore-close its
-//       procedure leaves WM_CLOSE to the platform; hidden hides it at once;
+//       procedure leaves WM_CLOSE to the platform; with refuse-close it takes
+//       WM_CLOSE and stays; hidden hides it at once;
 //       newsave first makes PATH.PID.new anew, as a save begins, and leaves it;
 //       buttons runs the dialog of every kind of button (probe.rc) instead;
 //       die-on-update ends the program at once, exit code 3, on an EN_UPDATE;
@@ -62,6 +63,7 @@ namespace {
 HINSTANCE gInstance;
 std::u16string gPartner;
 bool gIgnoreClose = false;
+bool gRefuseClose = false;
 bool gHidden = false;
 std::u16string gDialogName;  // `dialog NAME`
 bool gDieOnUpdate = false;
@@ -95,7 +97,7 @@ INT_PTR ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return FALSE;
     case WM_CLOSE:
       if (gIgnoreClose) return FALSE;
-      EndDialog(hwnd, 0);
+      if (!gRefuseClose) EndDialog(hwnd, 0);
       return TRUE;
     case WM_COMMAND:
       if (lParam != 0) ++gNotifications;
@@ -123,6 +125,15 @@ INT_PTR ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       HRSRC found = FindResourceW(gInstance, u"PROBE", RT_DIALOG);
       auto* dialog = static_cast<LPCDLGTEMPLATEW>(LoadResource(gInstance, found));
       return DialogBoxIndirectParamW(gInstance, dialog, hwnd, ProbeProc, reinterpret_cast<LPARAM>(caption.c_str()));
+    }
+    case kProbeLookUp: {
+      std::u16string box = u"Box " + ToUtf16(std::to_string(wParam));
+      return reinterpret_cast<INT_PTR>(FindWindowW(nullptr, wParam == 0 ? gPartner.c_str() : box.c_str()));
+    }
+    case kProbeChangeThenAsk: {
+      if (wParam == 0) SetWindowTextW(hwnd, u"Renamed");
+      else ProbeProc(hwnd, kProbeBox, wParam, 0);
+      return SendMessageW(FindWindowW(nullptr, gPartner.c_str()), kProbeLookUp, wParam, 0);
     }
     case kProbeBox: {
       std::u16string caption = u"Box " + ToUtf16(std::to_string(wParam));
@@ -171,6 +182,7 @@ int RunWindow(const std::vector<std::string>& w) {
     if (w[i] == "die-on-update") gDieOnUpdate = true;
     if (w[i] == "partner" && i + 1 < w.size()) gPartner = ToUtf16(w[++i]);
     if (w[i] == "ignore-close") gIgnoreClose = true;
+    if (w[i] == "refuse-close") gRefuseClose = true;
     if (w[i] == "hidden") gHidden = true;
     if (w[i] == "newsave" && i + 1 < w.size()) StartSave(w[++i]);
     if (w[i] == "rows" && i + 1 < w.size()) gRows = std::atoi(w[++i].c_str());

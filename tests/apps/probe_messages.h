@@ -44,6 +44,15 @@ inline constexpr unsigned kProbeEnable = WM_USER + 0x0C;
 // returns its result (0 when closed).
 inline constexpr unsigned kProbeDialog = WM_USER + 0x0D;
 
+// Returns what FindWindowW finds for the partner's text (wParam 0) or for the box
+// captioned "Box N" (wParam N).
+inline constexpr unsigned kProbeLookUp = WM_USER + 0x0E;
+// Changes a top-level window, then sends the partner kProbeLookUp (wParam as
+// given) and returns its answer. wParam 0: the probe renames its own window
+// "Renamed"; N: it shows the box "Box N" and, once that is answered and gone,
+// asks the partner about it.
+inline constexpr unsigned kProbeChangeThenAsk = WM_USER + 0x0F;
+
 // A message as the control interface and the probe's command line take it: "0x401".
 inline std::string Hex(unsigned value) {
   char text[16];

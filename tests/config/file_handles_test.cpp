@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,60 @@ TEST_F(FileHandlesTest, TableOfOpenFilesIsBounded) {
   EXPECT_NE(again, INVALID_HANDLE_VALUE);
   handles.push_back(again);
   for (HANDLE h : handles) EXPECT_TRUE(CloseHandle(h));
+}
+
+// The record's ten reads on a file opened to read with no sharing, over files of
+// several lengths (whole, cut through a field, empty, longer): each read gives the
+// bytes a plain read would, and the file's offset shows that the first read took
+// the whole file at once.
+TEST_F(FileHandlesTest, AReadOnlyOpenReadsAheadAndServesTheFieldsFromItsBuffer) {
+  const DWORD fields[] = {160, 160, 80, 160, 160, 160, 4, 4, 4, 160};
+  for (std::size_t length : {std::size_t{1052}, std::size_t{887}, std::size_t{0}, std::size_t{5000}}) {
+    SCOPED_TRACE(length);
+    std::string bytes(length, '\0');
+    for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>(i * 7);
+    int w = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_EQ(write(w, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(w);
+    HANDLE h = Open(GENERIC_READ, OPEN_EXISTING);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    std::size_t at = 0;
+    for (DWORD size : fields) {
+      std::string got(size, '\1');
+      DWORD count = 99;
+      ASSERT_TRUE(ReadFile(h, got.data(), size, &count, nullptr));
+      std::size_t expected = std::min<std::size_t>(size, length - std::min(at, length));
+      ASSERT_EQ(count, expected);
+      EXPECT_EQ(got.substr(0, count), bytes.substr(std::min(at, length), count));
+      EXPECT_EQ(lseek(FileHandleFd(h), 0, SEEK_CUR), static_cast<off_t>(std::min<std::size_t>(length, 4096)));
+      at += size;
+    }
+    EXPECT_TRUE(CloseHandle(h));
+  }
+}
+
+// An open that lets a writer in, or writes itself, reads from the file at each
+// call: bytes written between two reads are seen.
+TEST_F(FileHandlesTest, AnOpenThatLetsWritersInReadsTheFileAtEachCall) {
+  struct Case {
+    DWORD access, share;
+  } cases[] = {{GENERIC_READ, FILE_SHARE_WRITE}, {GENERIC_READ | GENERIC_WRITE, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.access + c.share);
+    int w = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_EQ(write(w, "abcd", 4), 4);
+    HANDLE h = CreateFileW(wideFile.c_str(), c.access, c.share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    char got[4] = {};
+    DWORD count = 0;
+    ASSERT_TRUE(ReadFile(h, got, 2, &count, nullptr));
+    ASSERT_EQ(pwrite(w, "XY", 2, 2), 2);
+    ASSERT_TRUE(ReadFile(h, got, 2, &count, nullptr));
+    EXPECT_EQ(std::string(got, count), "XY");
+    close(w);
+    EXPECT_TRUE(CloseHandle(h));
+  }
 }
 
 }  // namespace

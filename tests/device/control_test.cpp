@@ -47,6 +47,10 @@ TEST(ControlInterface, CommandsItCannotTakeAreRefusedWithAMessage) {
       {"an icon above 32 bits", {"tap", "1", "0x100000000"}, 2, "is not an icon's uID"},
       {"a control ID past 32 bits", {"button", "1", "4294967296"}, 1, "there is no window 1"},
       {"no device path to open", {"open", ""}, 2, "open needs a device path"},
+      // Only the device's own programs can be ended: never the device, ctl or another.
+      {"a process the device does not run", {"end", "999999"}, 1, "no program the device runs"},
+      {"a process id that is no number", {"end", "calc"}, 2, "is not a process id"},
+      {"process 0", {"end", "0"}, 2, "is not a process id"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

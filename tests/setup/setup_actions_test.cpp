@@ -1,6 +1,8 @@
 // The setup's buttons that reach beyond the form: Apply+Test restarts the tray
 // tool for the default file on the new settings, Close Test stops it, "..." picks
 // the applet with the file picker, and "?" opens the help page in the viewer.
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -146,6 +148,43 @@ TEST_F(SetupActions, ApplyTestWithTheSetupAsTheToolsAppletEndsTheFormAndStartsTh
   ASSERT_FALSE(dialog.is_null());
   EXPECT_EQ(IconsOf(device.State(), dialog["hwnd"]).at(0)["picture"], triangle);
   EXPECT_EQ(Trays().size(), 1u);
+}
+
+// A window that takes the default file's path as its text and refuses WM_CLOSE
+// keeps Apply+Test waiting, with no time limit: the setup looks again and again,
+// less and less often, and starts nothing. A person ends that program from the
+// device's list of running programs; its window goes, the setup's next look finds
+// none, and the new tool starts on the new settings.
+TEST_F(SetupActions, ApplyTestWaitsForARefusingWindowUntilAPersonEndsItsProgram) {
+  const json triangle = PictureFor(13);
+  device.InstallProbe();
+  const int squatter = device.StartProbe(std::string("window ") + kPath + " refuse-close");
+  device.WaitWindow(kPath);
+  const int squatterHwnd = TestDevice::WindowByText(device.State(), kPath)["hwnd"];
+  Open();
+  const uint64_t since = device.LastSeq();
+  ApplyTest();
+  const json box = TestDevice::WindowByText(device.State(), kTestCaption);
+  ASSERT_FALSE(box.is_null());
+  device.Must({"button", std::to_string(box["hwnd"].get<int>()), std::to_string(IDOK)});
+
+  // Past the looks that only yield, into the paused ones: the window is there
+  // still, the setup keeps looking and has started nothing.
+  auto nulls = [&] {
+    int n = 0;
+    for (const json& e : device.Journal(since))
+      n += e["pid"] == pid && e["call"] == "SendMessageW" && e["args"]["msg"] == WM_NULL;
+    return n;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (nulls() < 40) ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the setup stopped looking";
+  EXPECT_EQ(TestDevice::WindowByText(device.State(), kPath)["hwnd"], squatterHwnd);
+  EXPECT_TRUE(JournalFollows(device.Journal(since), {}, {.call = "ShellExecuteEx"}));
+
+  device.Must({"end", std::to_string(squatter)});
+  EXPECT_EQ(device.WaitExit(squatter), 128 + SIGTERM);
+  ExpectOneToolOnTheNewSettings(triangle);
+  EXPECT_FALSE(Control(IDC_APPLYTEST).is_null()) << "the form runs on";
 }
 
 // With no tool for the default file there is nothing to warn about or close: the
