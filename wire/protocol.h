@@ -38,7 +38,7 @@
 
 namespace proto {
 
-inline constexpr uint32_t kVersion = 1;
+inline constexpr uint32_t kVersion = 2;
 // The largest frame a program may send; texts are short, templates are parsed
 // locally, and the largest is an icon's image (256 by 256 at 32 bits with its mask
 // is 264 KiB). A call too large for it fails in the program, never sent.

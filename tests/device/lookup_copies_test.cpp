@@ -65,7 +65,7 @@ class RawProgram {
   }
   Heard Find(const std::u16string& text) { return Call(proto::Kind::FindWindow, nullptr, 0, Bytes(text)); }
   Heard Create(const std::u16string& text) {
-    proto::CreateWindow m{0, static_cast<uint32_t>(proto::WindowKind::Window), 0, 0, 0, 0, 0, 10, 10};
+    proto::CreateWindow m{0, static_cast<uint32_t>(proto::WindowKind::Window), 0, 0, 0, 0, 0, 10, 10, 0};
     return Call(proto::Kind::CreateWindow, &m, sizeof m, Bytes(text));
   }
   Heard Rename(uint32_t hwnd, const std::u16string& text) {
