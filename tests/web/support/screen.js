@@ -6,11 +6,12 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { launch } = require("./browser");
 
-// Opens the device's address in a new page of `browser`. What the page's scripts
-// throw is kept in `page.failures`, for the test to check it has none, and the
-// commands the page gives the device, in order, in `page.commands` (each its words).
-async function openScreen(browser, device) {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+// Opens the device's address in a new page of `browser` (a window of `viewport`'s
+// size). What the page's scripts throw is kept in `page.failures`, for the test
+// to check it has none, and the commands the page gives the device, in order, in
+// `page.commands` (each its words).
+async function openScreen(browser, device, viewport = { width: 1280, height: 720 }) {
+  const page = await browser.newPage({ viewport });
   page.failures = [];
   page.on("pageerror", (error) => page.failures.push(error.message));
   page.commands = [];
@@ -40,4 +41,11 @@ function installProbe(device, binDir) {
   fs.symlinkSync(path.join(binDir, "probe"), path.join(device.root, "bin", "probe.exe"));
 }
 
-module.exports = { launch, openScreen, until, installProbe };
+// Chooses the page's zoom ("1", "2" or "fit") on its zoom control; resolves to the
+// scale the screen is then shown at.
+async function zoomTo(page, zoom) {
+  await page.locator(`[data-zoom="${zoom}"]`).click();
+  return page.evaluate(() => Number(document.getElementById("frame").dataset.scale));
+}
+
+module.exports = { launch, openScreen, until, installProbe, zoomTo };
