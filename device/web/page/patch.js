@@ -16,9 +16,13 @@ const Patch = (() => {
     return a.nodeType === b.nodeType && a.nodeName === b.nodeName;
   }
 
+  // The style goes through the node's CSSOM: the page's policy refuses a style
+  // set as an attribute.
   function attributes(live, next) {
-    for (const { name, value } of [...next.attributes]) if (live.getAttribute(name) !== value) live.setAttribute(name, value);
-    for (const { name } of [...live.attributes]) if (!next.hasAttribute(name)) live.removeAttribute(name);
+    for (const { name, value } of [...next.attributes])
+      if (name !== "style" && live.getAttribute(name) !== value) live.setAttribute(name, value);
+    for (const { name } of [...live.attributes]) if (name !== "style" && !next.hasAttribute(name)) live.removeAttribute(name);
+    if (live.style.cssText !== next.style.cssText) live.style.cssText = next.style.cssText;
   }
 
   // A field's value is no attribute; set only when it differs, keeping the caret
@@ -73,7 +77,8 @@ const Patch = (() => {
     });
   }
 
-  // What `node` does on an event of `type`: `handler(event)`.
+  // What `node` does on an event of `type`: `handler(event, live)`, given the live
+  // node it is on (`node` itself may be a drawing patched onto it and gone).
   function on(node, type, handler) {
     node.handlers = { ...node.handlers, [type]: handler };
     return node;
@@ -93,7 +98,7 @@ const Patch = (() => {
         }
         for (let node = event.target; node && node !== root.parentNode; node = node.parentNode) {
           const handler = node.handlers && node.handlers[type];
-          if (handler) return handler(event);
+          if (handler) return handler(event, node);
         }
       });
   }

@@ -116,7 +116,7 @@ const Windows = (() => {
     node.value = input.textOf(win.hwnd, c);
     node.readOnly = Boolean(c.style & ES_READONLY);
     align(node, c.style, ES_CENTER, ES_RIGHT);
-    on(node, "input", () => input.typed(win.hwnd, c.id, node.value));
+    on(node, "input", (event, live) => input.typed(win.hwnd, c.id, live.value));
     on(node, "focusin", () => input.focused(win.hwnd, c.id));
     return bordered(node, c);
   }

@@ -14,6 +14,10 @@ async function openScreen(browser, device, viewport = { width: 1280, height: 720
   const page = await browser.newPage({ viewport });
   page.failures = [];
   page.on("pageerror", (error) => page.failures.push(error.message));
+  // What the page's policy refused (a style set as an attribute, say) is a failure too.
+  page.on("console", (message) => {
+    if (message.type() === "error" && message.text().includes("Content Security Policy")) page.failures.push(message.text());
+  });
   page.commands = [];
   page.on("websocket", (socket) =>
     socket.on("framesent", ({ payload }) => {
@@ -35,10 +39,10 @@ async function until(condition, what, seconds = 10) {
   }
 }
 
-// Puts the test program `probe` on the device as \bin\probe.exe.
-function installProbe(device, binDir) {
+// Puts the test program `probe` on the device as \bin\NAME (probe.exe unless named).
+function installProbe(device, binDir, name = "probe.exe") {
   fs.mkdirSync(path.join(device.root, "bin"), { recursive: true });
-  fs.symlinkSync(path.join(binDir, "probe"), path.join(device.root, "bin", "probe.exe"));
+  fs.symlinkSync(path.join(binDir, "probe"), path.join(device.root, "bin", name));
 }
 
 // Chooses the page's zoom ("1", "2" or "fit") on its zoom control; resolves to the
