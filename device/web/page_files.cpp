@@ -23,8 +23,11 @@ constexpr PageRoute kPageRoutes[] = {
     {"/screen.css", "screen.css", "text/css; charset=utf-8"},
     {"/link.js", "link.js", "text/javascript; charset=utf-8"},
     {"/screen.js", "screen.js", "text/javascript; charset=utf-8"},
+    {"/patch.js", "patch.js", "text/javascript; charset=utf-8"},
+    {"/zoom.js", "zoom.js", "text/javascript; charset=utf-8"},
     {"/windows.js", "windows.js", "text/javascript; charset=utf-8"},
     {"/keyboard.js", "keyboard.js", "text/javascript; charset=utf-8"},
+    {"/keys.js", "keys.js", "text/javascript; charset=utf-8"},
     {"/journal.js", "journal.js", "text/javascript; charset=utf-8"},
     {"/main.js", "main.js", "text/javascript; charset=utf-8"},
 };

@@ -2,18 +2,16 @@
 // fixtures (tests/apps/layouts.rc: every control kind, two faces, 8 to 12 points,
 // captioned and not, placed and centred, one larger than the screen), the setup's
 // form and its file picker, each run on the device and checked in Chromium: every
-// control's box on the page is the device's rectangle at the page's scale, no
-// label's text overflows its box, no caption covers a control, and every window
-// can be closed from the page.
+// control's box on the page is the device's rectangle at the page's scale (at 1x,
+// 2x and fit, in a large window and a small one), no label's text overflows its
+// box, no caption covers a control, and every window can be closed from the page.
 "use strict";
 
 const assert = require("node:assert/strict");
 const path = require("node:path");
 const { test, before, after } = require("node:test");
 const { TestDevice, binDir } = require("./support/device");
-const { launch, openScreen, until, installProbe } = require("./support/screen");
-
-const SCALE = 2;  // the page shows the screen at twice its size
+const { launch, openScreen, until, installProbe, zoomTo } = require("./support/screen");
 const shots = process.env.TAVRO_SHOTS;  // a folder to keep screenshots in, for a person to look at
 
 let browser;
@@ -24,11 +22,12 @@ after(async () => {
   await browser.close();
 });
 
-// What the page drew for window `hwnd`, measured in the screen's own pixels: the
-// client area's origin, each control's box relative to it, whether its labels
-// fit, and the caption's box.
+// What the page drew for window `hwnd`, measured in the screen's own pixels at
+// the page's scale: the client area's origin, each control's box relative to it,
+// whether its labels fit, and the caption's box.
 function measure(page, hwnd) {
-  return page.evaluate(([hwnd, scale]) => {
+  return page.evaluate((hwnd) => {
+    const scale = Number(document.getElementById("frame").dataset.scale);
     const win = document.querySelector(`[data-window="${hwnd}"]`);
     const client = win.querySelector(".client").getBoundingClientRect();
     const box = (r) => [r.left - client.left, r.top - client.top, r.width, r.height].map((v) => Math.round(v / scale));
@@ -42,7 +41,7 @@ function measure(page, hwnd) {
         .map((l) => l.textContent),
     }));
     return { controls, caption: caption && caption.getBoundingClientRect() };
-  }, [hwnd, SCALE]);
+  }, hwnd);
 }
 
 function overlaps(a, b) {
@@ -81,33 +80,53 @@ const kFixtures = [
   { dialog: "LAYOUT12", face: "DejaVu Sans", size: 16 },
 ];
 
-test("the layout fixtures are drawn at the device's rectangles, lettered whole, and closed from the page", async () => {
+// Each fixture opened, checked and closed from `page`.
+async function checkFixtures(page, device, zoomName) {
+  for (const f of kFixtures) {
+    await device.ctl("open", "\\bin\\probe.exe", `window ${f.dialog} dialog ${f.dialog}`);
+    await device.ctl("wait", "window", f.dialog);
+    await device.ctl("wait", "idle");
+    const state = await device.state();
+    const window = state.windows.find((w) => w.text === f.dialog);
+    assert.deepEqual(window.font, { face: f.face, size: f.size }, f.dialog);
+    await until(async () => (await page.locator(`[data-window="${window.hwnd}"] [data-control]`).count()) > 0, `${f.dialog} drawn`);
+    await page.evaluate(() => document.fonts.ready);
+    await shot(page, `${f.dialog}-${zoomName}`);
+    await checkWindow(page, window, f.dialog);
+    // On the screen: its top-left always, and all of it when it fits.
+    const [fx, fy, fw, fh] = window.frame;
+    assert.ok(fx >= 0 && fy >= 0, `${f.dialog}: top-left on the screen`);
+    if (fw <= state.screen.width) assert.ok(fx + fw <= state.screen.width, `${f.dialog}: inside the screen`);
+    await closeFromPage(page, device, window);
+  }
+  assert.deepEqual(page.failures, []);
+}
+
+// The zooms the fixtures are drawn at: fit in the tests' window and in a small
+// one, and the device's pixels shown at 1x and 2x.
+const kZooms = [
+  { zoom: "fit", viewport: { width: 1280, height: 720 } },
+  { zoom: "1", viewport: { width: 1280, height: 720 } },
+  { zoom: "2", viewport: { width: 1280, height: 720 } },
+  { zoom: "fit", viewport: { width: 720, height: 400 } },
+];
+
+test("the layout fixtures are drawn at the device's rectangles, lettered whole, and closed from the page, at every zoom", async (t) => {
   const device = await TestDevice.boot(["--no-autostart"]);
   try {
     installProbe(device, binDir);
-    const page = await openScreen(browser, device);
-    for (const f of kFixtures) {
-      await device.ctl("open", "\\bin\\probe.exe", `window ${f.dialog} dialog ${f.dialog}`);
-      await device.ctl("wait", "window", f.dialog);
-      await device.ctl("wait", "idle");
-      const state = await device.state();
-      const window = state.windows.find((w) => w.text === f.dialog);
-      assert.deepEqual(window.font, { face: f.face, size: f.size }, f.dialog);
-      await until(async () => (await page.locator(`[data-window="${window.hwnd}"] [data-control]`).count()) > 0, `${f.dialog} drawn`);
-      await page.evaluate(() => document.fonts.ready);
-      await shot(page, f.dialog);
-      await checkWindow(page, window, f.dialog);
-      // On the screen: its top-left always, and all of it when it fits.
-      const [fx, fy, fw, fh] = window.frame;
-      assert.ok(fx >= 0 && fy >= 0, `${f.dialog}: top-left on the screen`);
-      if (fw <= state.screen.width) assert.ok(fx + fw <= state.screen.width, `${f.dialog}: inside the screen`);
-      await closeFromPage(page, device, window);
-    }
-    assert.deepEqual(page.failures, []);
+    for (const z of kZooms)
+      await t.test(`${z.zoom} in ${z.viewport.width}x${z.viewport.height}`, async () => {
+        const page = await openScreen(browser, device, z.viewport);
+        await zoomTo(page, z.zoom);
+        await checkFixtures(page, device, `${z.zoom}-${z.viewport.height}`);
+        await page.close();
+      });
   } finally {
     await device.stop();
   }
 });
+
 
 test("a dialog larger than the screen can be scrolled to its far corner and used there", async () => {
   const device = await TestDevice.boot(["--no-autostart"]);

@@ -44,7 +44,7 @@ const Keyboard = (() => {
   // rect: the keyboard's [x, y, w, h] on the screen, as the state gives it.
   function draw(rect, input) {
     const [left, top, width, height] = rect;
-    const node = Windows.el("div", "keyboard", { "data-keyboard": "" });
+    const node = Windows.el("div", "keyboard", { "data-keyboard": "", "data-keyed": "keyboard" });
     Windows.place(node, left, top, width, height);
     for (const row of kRows) {
       const line = Windows.el("div", "keys");
@@ -57,8 +57,8 @@ const Keyboard = (() => {
         button.textContent = kLabels[key] ?? character(key);
         if (key === "shift" && shift) button.classList.add("on");
         // The edit box keeps the focus and its caret.
-        button.addEventListener("mousedown", (event) => event.preventDefault());
-        button.addEventListener("click", () => press(key, input));
+        Patch.on(button, "mousedown", (event) => event.preventDefault());
+        Patch.on(button, "click", () => press(key, input));
         line.append(button);
       }
       node.append(line);

@@ -1,5 +1,4 @@
-// Starts the page: links the screen and the journal to the device, and turns the
-// keys Esc and Enter into the device's own.
+// Starts the page: links the screen and the journal to the device.
 "use strict";
 
 (() => {
@@ -33,17 +32,6 @@
     say(text, "error");
     clearTimeout(reportTimer);
     reportTimer = setTimeout(() => say("Connected to the device.", "ok"), 5000);
-  });
-
-  document.addEventListener("keydown", (event) => {
-    if (event.target.closest && event.target.closest("[data-journal]")) return;
-    if (event.key === "Escape") {
-      event.preventDefault();
-      Screen.escape();
-    } else if (event.key === "Enter" && event.target.matches && event.target.matches("input.edit")) {
-      event.preventDefault();
-      Screen.enter();
-    }
   });
 
   Link.connect();

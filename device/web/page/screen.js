@@ -1,20 +1,21 @@
 // The screen: the windows in their z-order, the input panel's keyboard, the popup
 // menu, and the taskbar with Start, the notification icons and the input panel
-// button, each at the device's own pixel position (the page shows them at twice
-// the size). It is drawn afresh from every state the device pushes; what only the
-// page knows (Start's list being open, text typed but not yet answered, the edit
-// box in focus) is kept beside it.
+// button, each at the device's own pixel position (zoom.js scales the whole). It
+// is drawn from every state the device pushes and patched onto the live page
+// (patch.js), so what did not change stays as it is: a list's scroll position,
+// the focus, text being typed, a press in progress. What only the page knows
+// (Start's list being open, text typed but not yet answered, the edit box in
+// focus) is kept beside it.
 "use strict";
 
 const Screen = (() => {
   const TASKBAR = 26;
-  const SCALE = 2;
   // A tap on an icon waits this long for a second one, so the device gets exactly
   // one tap or one double tap, as `ctl` would give it.
   const DOUBLE_TAP_MS = 300;
   const root = document.getElementById("screen");
-  const frame = document.getElementById("frame");
   const { el, place } = Windows;
+  const { on } = Patch;
 
   let state = null;
   let startList = null;       // the programs while Start's list is open
@@ -22,8 +23,6 @@ const Screen = (() => {
   const typing = new Map();   // "hwnd:id" -> {text, pending}: typed, not yet answered
   let pendingTap = null;      // {icon, timer} of a tap that may become a double tap
   let openCombo = null;       // "hwnd:id" of the combo box whose list is open
-  const scrolls = new Map();  // "hwnd:id:..." -> [left, top] of a list or pane scrolled
-  let scrolled = [];          // [node, key] drawn this time, to scroll back into place
   let report = () => {};
 
   async function command(...words) {
@@ -74,17 +73,13 @@ const Screen = (() => {
     enter() {
       const node = focus && editNode(focus);
       if (node && !node.disabled) command("key", focus.hwnd, "enter");
+      else key("enter");
     },
     redraw,
     comboOpen: (key) => openCombo === key,
     toggleCombo(key) {
       openCombo = openCombo === key ? null : key;
       redraw();
-    },
-    // A list or pane keeps where it was scrolled to across redraws.
-    keepScroll(node, key) {
-      scrolled.push([node, key]);
-      node.addEventListener("scroll", () => scrolls.set(key, [node.scrollLeft, node.scrollTop]));
     },
   };
 
@@ -116,25 +111,33 @@ const Screen = (() => {
     redraw();
   }
 
+  // The window in front: what the device's keys and the taskbar's × act on.
+  function front() {
+    return state.windows.find((w) => w.visible);
+  }
+
   // The topmost window that has no close button of its own gets one on the taskbar.
+  // It closes that window only while it is in front: under a box or the help
+  // viewer it is drawn disabled, and what is in front is closed by its own ×.
   function captionless() {
     return state.windows.find((w) => w.visible && !Windows.hasCaption(w) && w.kind !== "picker" && w.kind !== "viewer");
   }
 
   function taskbar(width, height) {
-    const bar = el("div", "taskbar");
+    const bar = el("div", "taskbar", { "data-keyed": "taskbar" });
     place(bar, 0, height - TASKBAR, width, TASKBAR);
     const start = el("button", "start", { type: "button", "data-start": "", "aria-expanded": String(Boolean(startList)) });
     start.textContent = "Start";
-    start.addEventListener("click", toggleStart);
+    on(start, "click", toggleStart);
     bar.append(start);
     const bare = captionless();
     if (bare) {
+      const usable = bare.enabled && bare === front();
       const close = el("button", "close", { type: "button", "data-close": bare.hwnd, title: `Close ${bare.text}` });
       close.textContent = "×";
-      close.disabled = !bare.enabled;
-      close.addEventListener("click", () => {
-        if (bare.enabled) command("close", bare.hwnd);
+      close.disabled = !usable;
+      on(close, "click", () => {
+        if (usable) command("close", bare.hwnd);
       });
       bar.append(close);
     }
@@ -142,13 +145,13 @@ const Screen = (() => {
     for (const icon of state.icons) {
       const button = el("button", "icon", { type: "button", "data-icon": `${icon.hwnd}:${icon.uid}`, title: icon.tip || "" });
       if (icon.picture) button.append(el("img", "", { src: icon.picture, alt: icon.tip || "icon", draggable: "false" }));
-      button.addEventListener("click", () => tapIcon(icon));
+      on(button, "click", () => tapIcon(icon));
       tray.append(button);
     }
     if (state.sip) {
       const sip = el("button", "sip", { type: "button", "data-sip": "", "aria-pressed": String(state.sip.on), title: "Keyboard" });
       sip.textContent = "⌨";
-      sip.addEventListener("click", () => command("sip", state.sip.on ? "off" : "on"));
+      on(sip, "click", () => command("sip", state.sip.on ? "off" : "on"));
       tray.append(sip);
     }
     bar.append(tray);
@@ -160,15 +163,15 @@ const Screen = (() => {
   }
 
   function startMenu(width, height) {
-    const shade = el("div", "shade");
+    const shade = el("div", "shade", { "data-keyed": "start-shade" });
     place(shade, 0, 0, width, height - TASKBAR);
-    shade.addEventListener("click", toggleStart);
-    const list = el("div", "start-list", { role: "menu" });
+    on(shade, "click", toggleStart);
+    const list = el("div", "start-list", { role: "menu", "data-keyed": "start-list" });
     list.style.bottom = `${TASKBAR}px`;
     for (const path of startList) {
       const item = el("button", "item", { type: "button", role: "menuitem", "data-program": path, title: path });
       item.textContent = programName(path);
-      item.addEventListener("click", () => {
+      on(item, "click", () => {
         startList = null;
         redraw();
         command("open", path);
@@ -180,10 +183,10 @@ const Screen = (() => {
   }
 
   function popupMenu(menu, width, height) {
-    const shade = el("div", "shade");
+    const shade = el("div", "shade", { "data-keyed": "menu-shade" });
     place(shade, 0, 0, width, height);
-    shade.addEventListener("click", () => command("menu", "dismiss"));
-    const box = el("div", "menu", { role: "menu", "data-menu": menu.owner });
+    on(shade, "click", () => command("menu", "dismiss"));
+    const box = el("div", "menu", { role: "menu", "data-menu": menu.owner, "data-keyed": "menu" });
     place(box, menu.x, menu.y, menu.width, menu.height);
     for (const item of menu.items) {
       if (item.separator) {
@@ -192,50 +195,28 @@ const Screen = (() => {
       }
       const button = el("button", "item", { type: "button", role: "menuitem", "data-menu-item": item.id });
       button.textContent = item.text.replace(/&(&?)/g, "$1").replace(/\t.*$/, "");
-      button.addEventListener("click", () => command("menu", item.id));
+      on(button, "click", () => command("menu", item.id));
       box.append(button);
     }
     return [shade, box];
   }
 
-  // The control in focus, to be focused again once the screen is drawn anew.
-  function keptFocus() {
-    const a = document.activeElement;
-    const w = a && root.contains(a) && a.closest("[data-window]");
-    if (!w || a.dataset.control === undefined) return null;
-    return { target: { hwnd: w.dataset.window, id: a.dataset.control }, start: a.selectionStart, end: a.selectionEnd };
-  }
-
-  function restoreFocus(kept) {
-    const node = kept && editNode(kept.target);
-    if (!node) return;
-    node.focus();
-    if (kept.start !== null && kept.start !== undefined && node.setSelectionRange) node.setSelectionRange(kept.start, kept.end);
-  }
-
+  // The layers bottom first, each stacked by its place: patched in place, none is
+  // moved when the order changes.
   function redraw() {
     if (!state) return;
-    const kept = keptFocus();
     const { width, height } = state.screen;
-    frame.style.width = `${width * SCALE}px`;
-    frame.style.height = `${height * SCALE}px`;
-    root.style.width = `${width}px`;
-    root.style.height = `${height}px`;
+    Zoom.size(width, height);
     const layers = [];
     // state.windows is topmost first; the bottom one is drawn first.
-    scrolled = [];
     const work = { width, height: height - TASKBAR };
     for (const w of [...state.windows].reverse()) if (w.visible) layers.push(Windows.draw(w, input, work));
     if (state.sip && state.sip.on) layers.push(Keyboard.draw(state.sip.rect, input));
     layers.push(taskbar(width, height));
     if (startList) layers.push(...startMenu(width, height));
     if (state.menu) layers.push(...popupMenu(state.menu, width, height));
-    root.replaceChildren(...layers);
-    for (const [node, key] of scrolled) {
-      const at = scrolls.get(key);
-      if (at) [node.scrollLeft, node.scrollTop] = at;
-    }
-    restoreFocus(kept);
+    layers.forEach((layer, i) => (layer.style.zIndex = String(i)));
+    Patch.children(root, layers);
   }
 
   function render(next) {
@@ -243,19 +224,25 @@ const Screen = (() => {
     redraw();
   }
 
-  // Esc: beside an open menu, closes Start's list, or goes to the topmost window.
-  function escape() {
+  // A device's key, "esc" or "enter": Esc dismisses an open menu or Start's list;
+  // else the key goes to the window `target` is in, or to the one in front (a box
+  // takes Enter as its default button, Esc as its close).
+  function key(name, target) {
     if (!state) return;
-    if (state.menu) return command("menu", "dismiss");
-    if (startList) return toggleStart();
-    const top = state.windows.find((w) => w.visible);
-    if (top && top.enabled) command("key", top.hwnd, "esc");
+    if (name === "esc" && state.menu) return command("menu", "dismiss");
+    if (name === "esc" && startList) return toggleStart();
+    const inWindow = target && target.closest && target.closest("[data-window]");
+    const to = inWindow ? state.windows.find((w) => String(w.hwnd) === inWindow.dataset.window) : front();
+    if (to && to.enabled) command("key", to.hwnd, name);
   }
+
+  // Every tap, key and edit on the screen, listened for once; none reaches a
+  // disabled window.
+  Patch.listen(root, ["click", "mousedown", "input", "focusin"], (node) => node.getAttribute?.("aria-disabled") === "true");
 
   return {
     render,
-    escape,
-    enter: () => input.enter(),
+    key,
     onReport(f) { report = f; },
     get state() { return state; },
   };

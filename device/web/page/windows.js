@@ -5,10 +5,12 @@
 // person can tap carries a data attribute naming what the device calls it. A
 // disabled window (an owner while its box, picker or dialog is open) is drawn
 // greyed with its buttons disabled, and ignores every tap and key on it.
-// Texts come from programs: they are set as text, never as markup.
+// Texts come from programs: they are set as text, never as markup. Each drawing
+// is patched onto the live page (patch.js), keyed by window and control.
 "use strict";
 
 const Windows = (() => {
+  const { on } = Patch;
   const WS_CAPTION = 0x00c00000;
   const ES_CENTER = 0x1, ES_RIGHT = 0x2, ES_MULTILINE = 0x4, ES_PASSWORD = 0x20, ES_READONLY = 0x800;
   const SS_CENTER = 0x1, SS_RIGHT = 0x2;
@@ -54,7 +56,7 @@ const Windows = (() => {
     const isDefault = (c.style & BS_TYPEMASK) === BS_DEFPUSHBUTTON;
     const node = el("button", `control button${isDefault ? " default" : ""}`, { type: "button" });
     node.append(label(c.text));
-    node.addEventListener("click", () => input.command("button", win.hwnd, c.id));
+    on(node, "click", () => input.command("button", win.hwnd, c.id));
     return node;
   }
 
@@ -76,7 +78,7 @@ const Windows = (() => {
       "aria-checked": state,
     });
     node.append(el("span", "mark"), label(c.text));
-    node.addEventListener("click", () => input.command("button", win.hwnd, c.id));
+    on(node, "click", () => input.command("button", win.hwnd, c.id));
     return node;
   }
 
@@ -114,8 +116,8 @@ const Windows = (() => {
     node.value = input.textOf(win.hwnd, c);
     node.readOnly = Boolean(c.style & ES_READONLY);
     align(node, c.style, ES_CENTER, ES_RIGHT);
-    node.addEventListener("input", () => input.typed(win.hwnd, c.id, node.value));
-    node.addEventListener("focus", () => input.focused(win.hwnd, c.id));
+    on(node, "input", (event, live) => input.typed(win.hwnd, c.id, live.value));
+    on(node, "focusin", () => input.focused(win.hwnd, c.id));
     return bordered(node, c);
   }
 
@@ -129,12 +131,11 @@ const Windows = (() => {
         "aria-selected": row === c.selected ? "true" : "false",
       });
       line.textContent = item;
-      line.addEventListener("click", () => {
+      on(line, "click", () => {
         if (c.enabled && win.enabled) onPick(row);
       });
       node.append(line);
     });
-    input.keepScroll(node, `${win.hwnd}:${c.id}:${className}`);
     return node;
   }
 
@@ -155,7 +156,7 @@ const Windows = (() => {
     if (!simple) {
       const arrow = el("button", "arrow", { type: "button", "aria-label": "Open", "data-combo": key });
       arrow.textContent = "▾";
-      arrow.addEventListener("click", () => input.toggleCombo(key));
+      on(arrow, "click", () => input.toggleCombo(key));
       node.append(arrow);
     }
     if (simple || input.comboOpen(key)) {
@@ -206,6 +207,7 @@ const Windows = (() => {
   function drawControl(win, c, input) {
     const node = (kControlDrawers[c.kind] || other)(win, c, input);
     node.dataset.control = c.id;
+    node.dataset.keyed = c.hwnd;
     place(node, ...c.rect);
     if ("disabled" in node) node.disabled = !c.enabled || !win.enabled;
     if (!c.enabled || !win.enabled) node.classList.add("disabled");
@@ -228,7 +230,7 @@ const Windows = (() => {
     const close = el("button", "close", { type: "button", "data-close": w.hwnd, "aria-label": "Close" });
     close.textContent = "×";
     close.disabled = !w.enabled;
-    close.addEventListener("click", () => input.command("close", w.hwnd));
+    on(close, "click", () => input.command("close", w.hwnd));
     bar.append(title, close);
     return bar;
   }
@@ -242,7 +244,7 @@ const Windows = (() => {
       const button = el("button", "button", { type: "button", "data-control": b.id });
       button.textContent = b.text;
       button.disabled = !w.enabled;
-      button.addEventListener("click", () => input.command("button", w.hwnd, b.id));
+      on(button, "click", () => input.command("button", w.hwnd, b.id));
       buttons.append(button);
     }
     body.append(text, buttons);
@@ -263,13 +265,13 @@ const Windows = (() => {
     for (const entry of entries.concat(picker.entries || [])) {
       const line = el("div", `row${entry.folder ? " subfolder" : ""}`, { role: "option", "data-entry": entry.name });
       line.textContent = entry.folder ? `${entry.name}\\` : entry.name;
-      line.addEventListener("click", () => input.command("pick", entry.name));
+      on(line, "click", () => input.command("pick", entry.name));
       list.append(line);
     }
     const cancel = el("button", "button", { type: "button", "data-control": "cancel" });
     cancel.textContent = "Cancel";
     cancel.disabled = !w.enabled;
-    cancel.addEventListener("click", () => input.command("pick", "cancel"));
+    on(cancel, "click", () => input.command("pick", "cancel"));
     body.append(where, list, cancel);
     return body;
   }
@@ -287,16 +289,11 @@ const Windows = (() => {
     return body;
   }
 
-  // A disabled window takes no input: a tap or a key anywhere on it stops before it
-  // reaches what it was for.
+  // A disabled window takes no input: the screen's one listener refuses a tap or a
+  // key anywhere on a node marked so, before it reaches what it was for.
   function refuseInput(node) {
     node.classList.add("disabled");
     node.setAttribute("aria-disabled", "true");
-    for (const type of ["click", "dblclick", "input", "keydown"])
-      node.addEventListener(type, (event) => {
-        event.stopPropagation();
-        event.preventDefault();
-      }, true);
   }
 
   // One top-level window from its state. Its rect is its client area and its
@@ -304,7 +301,7 @@ const Windows = (() => {
   // window reaching past the screen is drawn to the screen's edge, its caption and
   // close button on the screen, and its client area scrolls within.
   function draw(w, input, screen) {
-    const node = el("div", `window ${w.kind}${w.active ? " active" : ""}`, { "data-window": w.hwnd });
+    const node = el("div", `window ${w.kind}${w.active ? " active" : ""}`, { "data-window": w.hwnd, "data-keyed": `window ${w.hwnd}` });
     const [x, y, width, height] = w.rect;
     const [fx, fy, fw, fh] = w.frame || w.rect;
     const border = x - fx;
@@ -332,7 +329,6 @@ const Windows = (() => {
     if (w.kind === "viewer") client.append(viewerBody(w));
     drawControls(w, w.controls, input, client);
     pane.append(client);
-    input.keepScroll(pane, `${w.hwnd}:pane`);
     node.append(pane);
     if (!w.enabled) refuseInput(node);
     return node;

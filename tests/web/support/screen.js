@@ -6,13 +6,18 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { launch } = require("./browser");
 
-// Opens the device's address in a new page of `browser`. What the page's scripts
-// throw is kept in `page.failures`, for the test to check it has none, and the
-// commands the page gives the device, in order, in `page.commands` (each its words).
-async function openScreen(browser, device) {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+// Opens the device's address in a new page of `browser` (a window of `viewport`'s
+// size). What the page's scripts throw is kept in `page.failures`, for the test
+// to check it has none, and the commands the page gives the device, in order, in
+// `page.commands` (each its words).
+async function openScreen(browser, device, viewport = { width: 1280, height: 720 }) {
+  const page = await browser.newPage({ viewport });
   page.failures = [];
   page.on("pageerror", (error) => page.failures.push(error.message));
+  // What the page's policy refused (a style set as an attribute, say) is a failure too.
+  page.on("console", (message) => {
+    if (message.type() === "error" && message.text().includes("Content Security Policy")) page.failures.push(message.text());
+  });
   page.commands = [];
   page.on("websocket", (socket) =>
     socket.on("framesent", ({ payload }) => {
@@ -34,10 +39,17 @@ async function until(condition, what, seconds = 10) {
   }
 }
 
-// Puts the test program `probe` on the device as \bin\probe.exe.
-function installProbe(device, binDir) {
+// Puts the test program `probe` on the device as \bin\NAME (probe.exe unless named).
+function installProbe(device, binDir, name = "probe.exe") {
   fs.mkdirSync(path.join(device.root, "bin"), { recursive: true });
-  fs.symlinkSync(path.join(binDir, "probe"), path.join(device.root, "bin", "probe.exe"));
+  fs.symlinkSync(path.join(binDir, "probe"), path.join(device.root, "bin", name));
 }
 
-module.exports = { launch, openScreen, until, installProbe };
+// Chooses the page's zoom ("1", "2" or "fit") on its zoom control; resolves to the
+// scale the screen is then shown at.
+async function zoomTo(page, zoom) {
+  await page.locator(`[data-zoom="${zoom}"]`).click();
+  return page.evaluate(() => Number(document.getElementById("frame").dataset.scale));
+}
+
+module.exports = { launch, openScreen, until, installProbe, zoomTo };
