@@ -15,7 +15,9 @@ WebScreen::WebScreen(boost::asio::io_context& io, Parts& parts, ControlInterface
 
 WebScreen::~WebScreen() = default;
 
-bool WebScreen::MakeToken(std::string& error) { return NewWebToken(token_, error); }
+bool WebScreen::MakeToken(const std::string& path, bool renew, std::string& error) {
+  return KeptWebToken(path, renew, token_, error);
+}
 
 std::string WebScreen::Address() const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/?token=" + token_;

@@ -68,8 +68,9 @@ class WebScreen {
   WebScreen(const WebScreen&) = delete;
   WebScreen& operator=(const WebScreen&) = delete;
 
-  // Makes this boot's token; false with `error` when no random bytes could be had.
-  bool MakeToken(std::string& error);
+  // This boot's token: the one kept at `path`, or a new one kept there (with
+  // `renew`, or when there is none); false with `error` (web_token.h).
+  bool MakeToken(const std::string& path, bool renew, std::string& error);
   // The listener (listener.h, the loop's) has its port: the page is served there.
   void ListeningOn(int port) { port_ = port; }
   // http://127.0.0.1:PORT/?token=TOKEN
