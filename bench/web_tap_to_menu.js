@@ -7,8 +7,7 @@
 //
 // Three figures, medians and 90th percentiles of REPETITIONS (default 30):
 //   click to menu drawn    what a person sees: the page's click on the icon to the
-//                          menu's items in the page; the page first waits in case
-//                          a second tap makes a double tap
+//                          menu's items in the page (the tap goes out in the click)
 //   sent to menu drawn     the tap command written on the page's WebSocket to the
 //                          menu's items in the page: the device, the tray tool, the
 //                          state pushed, then read and drawn by the page
@@ -114,6 +113,9 @@ async function main() {
       await page.evaluate(() => {
         window.benchClick = window.benchSent = window.benchDrawn = 0;
       });
+      // A click beside the screen first, so that this tap does not make the
+      // last one a double tap.
+      await page.mouse.click(2, 2);
       await page.locator("[data-icon]").click();
       await page.waitForFunction(() => window.benchDrawn > 0);
       const marks = await page.evaluate(() => [window.benchClick, window.benchSent, window.benchDrawn]);
@@ -128,7 +130,7 @@ async function main() {
       await closeMenu(device, raw, page);
     }
     console.log(`tap to menu, ${repetitions} repetitions, one device, the tray tool for Calc`);
-    console.log(`  browser, click to menu drawn:        ${summary(clicked)} (the page waits 300 ms for a double tap)`);
+    console.log(`  browser, click to menu drawn:        ${summary(clicked)}`);
     console.log(`  browser, tap sent to menu drawn:     ${summary(sent)}`);
     console.log(`  raw WebSocket, tap to menu pushed:   ${summary(pushed)}`);
     const median = (s) => [...s].sort((a, b) => a - b)[Math.floor(s.length / 2)];

@@ -261,10 +261,11 @@ void Parts::WalkScreen(Out& out, bool withWindows) const {
     out.Null("menu");
   SipOut(out, inputPanel_);
   out.Array("processes", [&] {
-    for (const auto& [pid, p] : processes_.All()) {
+    for (const auto& entry : processes_.All()) {
+      const auto& p = entry.second;  // a lambda takes no structured binding in every compiler
       if (!p.running && !p.connected) continue;
       out.Object("", [&] {
-        out.Value("pid", pid);
+        out.Value("pid", entry.first);
         out.Value("program", p.program);
         out.Value("cmdline", p.cmdline);
         out.Value("connected", p.connected);
