@@ -9,8 +9,7 @@
 // the page's two with the journal panel shown and then hidden; with TABLE the
 // rows are appended to that Markdown table (bench/run's):
 //   click to menu drawn    what a person sees: the page's click on the icon to the
-//                          menu's items in the page; the page first waits in case
-//                          a second tap makes a double tap
+//                          menu's items in the page (the tap goes out in the click)
 //   sent to menu drawn     the tap command written on the page's WebSocket to the
 //                          menu's items in the page: the device, the tray tool, the
 //                          state pushed, then read and drawn by the page
@@ -140,6 +139,9 @@ async function main() {
         await page.evaluate(() => {
           window.benchClick = window.benchSent = window.benchDrawn = 0;
         });
+        // A click beside the screen first, so that this tap does not make the
+        // last one a double tap.
+        await page.mouse.click(2, 2);
         await page.locator("[data-icon]").click();
         await page.waitForFunction(() => window.benchDrawn > 0);
         const marks = await page.evaluate(() => [window.benchClick, window.benchSent, window.benchDrawn]);
@@ -160,9 +162,9 @@ async function main() {
     const rows = [];
     for (const [panel, m] of [["journal shown", shown], ["journal hidden", hidden]]) {
       const ratio = median(m.sent) / median(pushed);
-      console.log(`  browser (${panel}), click to menu drawn:    ${summary(m.clicked)} (the page waits 300 ms for a double tap)`);
+      console.log(`  browser (${panel}), click to menu drawn:    ${summary(m.clicked)}`);
       console.log(`  browser (${panel}), tap sent to menu drawn: ${summary(m.sent)}, ${ratio.toFixed(2)}x the raw WebSocket`);
-      rows.push(tableRow(`web (${panel}): click on the icon → menu drawn in the page (the page waits 300 ms for a double tap)`, m.clicked));
+      rows.push(tableRow(`web (${panel}): click on the icon → menu drawn in the page`, m.clicked));
       rows.push(tableRow(`web (${panel}): tap sent on the page's WebSocket → menu drawn`, m.sent, `${ratio.toFixed(2)}× the raw WebSocket`));
     }
     console.log(`  raw WebSocket, tap to menu pushed:   ${summary(pushed)}`);

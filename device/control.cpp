@@ -253,13 +253,18 @@ bool NumberArg(const ControlCall& c, const std::string& arg, int64_t& n, const c
 }
 
 void TapCommand(ControlCall& c, bool doubleTap) {
+  // dbltap's --second: only the second tap, after a tap given on its own.
+  bool second = doubleTap && c.args.size() == 3;
+  if (second && c.args[2] != "--second") return c.Refuse(Usage("dbltap"));
   int64_t uid;
   if (!NumberArg(c, c.args[1], uid, "an icon's uID", 0, UINT32_MAX)) return;
   uint32_t hwnd = WindowNumberArg(c, c.args[0]);
   if (hwnd == 0) return;
   if (c.parts.router().InputFull(hwnd, 2)) return c.Fail(InputFullMessage(c.args[0]));
-  if (!c.parts.taskbar().Tap(hwnd, static_cast<uint32_t>(uid), doubleTap))
-    return c.Fail("there is no taskbar icon " + c.args[0] + " " + c.args[1] + " (see `show` for the icons)");
+  Taskbar& taskbar = c.parts.taskbar();
+  bool found = second ? taskbar.SecondTap(hwnd, static_cast<uint32_t>(uid))
+                      : taskbar.Tap(hwnd, static_cast<uint32_t>(uid), doubleTap);
+  if (!found) return c.Fail("there is no taskbar icon " + c.args[0] + " " + c.args[1] + " (see `show` for the icons)");
   c.Done(0);
 }
 void Tap(ControlCall& c) { TapCommand(c, false); }

@@ -27,8 +27,10 @@
     "the processes") \
   X(Tap, "tap", "tap HWND UID", 2, 2, Page, \
     "a tap on that taskbar icon") \
-  X(DoubleTap, "dbltap", "dbltap HWND UID", 2, 2, Page, \
-    "a double tap on that taskbar icon") \
+  X(DoubleTap, "dbltap", "dbltap HWND UID [--second]", 2, 3, Page, \
+    "a double tap on that taskbar icon: down, up, double click, up; with --second only its " \
+    "second half (double click, up), for a tap given on its own just before, as the web " \
+    "screen gives a tap at once") \
   X(Menu, "menu", "menu ID|dismiss", 1, 1, Page, \
     "picks an item of the open popup menu, or taps beside it") \
   X(Button, "button", "button HWND ID", 2, 2, Page, \

@@ -18,6 +18,7 @@
 #include "platform_defs.h"
 #include "program_calls.h"
 #include "utf16.h"
+#include "web/web_token.h"
 
 namespace fs = std::filesystem;
 using boost::asio::local::stream_protocol;
@@ -192,7 +193,10 @@ bool Device::OpenSocket(std::string& error) {
 
 bool Device::OpenWebScreen(std::string& error) {
   auto listener = std::make_unique<Listener>(io_, web_);
-  if (!web_.MakeToken(error) || !listener->Open(options_.webPort, error)) return false;
+  // The token is kept beside the socket, which this device now holds.
+  if (!web_.MakeToken(TokenPathFor(options_.socketPath), options_.newToken, error) ||
+      !listener->Open(options_.webPort, error))
+    return false;
   web_.ListeningOn(listener->port());
   webListener_ = std::move(listener);
   return true;

@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tavro-device [--socket PATH] [--root PATH] [--screen WxH] [--no-autostart]\n"
-    "                    [--web PORT | --no-web] [--no-sip] [--quiet]\n"
+    "                    [--web PORT | --no-web] [--new-token] [--no-sip] [--quiet]\n"
     "       tavro-device ctl [--socket PATH] COMMAND ...   (tavro-device ctl --help)\n"
     "\n"
     "Runs a simulated handheld until stopped with Ctrl-C or SIGTERM.\n"
@@ -22,6 +22,9 @@ constexpr const char* kUsage =
     "  --web PORT      the web screen's port on 127.0.0.1 (default 8240; 0 picks a\n"
     "                  free one); the device prints its address, token included\n"
     "  --no-web        no web screen\n"
+    "  --new-token     a new token for the web screen: pages opened with the old\n"
+    "                  one are refused (the token is kept, mode 0600, in SOCKET.web-token,\n"
+    "                  so that an open page reconnects when the device starts again)\n"
     "  --no-sip        a device without an input panel\n"
     "  --quiet         no line on stderr for each program that starts or ends, each\n"
     "                  file the shell cannot open and each client dropped (the journal\n"
@@ -77,6 +80,8 @@ bool ParseDeviceOptions(int argc, char** argv, DeviceOptions& o, std::string& me
         return false;
       }
       o.web = true;
+    } else if (a == "--new-token") {
+      o.newToken = true;
     } else if (a == "--no-sip") {
       o.sip = false;
     } else if (a == "--quiet") {

@@ -14,6 +14,7 @@ struct DeviceOptions {
   int webPort = 8240;
   bool sip = true;
   bool quiet = false;  // no console lines on stderr
+  bool newToken = false;  // the web screen's token made anew, not the kept one
 };
 
 // Parses the device's arguments (argv[1..]); on an error or --help, fills

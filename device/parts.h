@@ -23,6 +23,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -140,9 +142,26 @@ class Parts {
   // No message in flight or queued, no started program still connecting, no
   // deferred step left, and every program blocked waiting for its next message.
   bool Idle() const;
-  nlohmann::json ScreenState() const;  // screen_state.cpp
+  // The screen as `ctl state` prints it; without its windows, all but "windows".
+  nlohmann::json ScreenState(bool withWindows = true) const;  // screen_state.cpp
+  // One top-level window as the state shows it, null for none.
+  nlohmann::json WindowState(uint32_t hwnd) const;
+  // Numbers that change whenever the state would: one for each top-level window
+  // (topmost first), one for the rest; made by the same walk as the state at a
+  // fraction of its cost (screen_state.cpp).
+  struct ScreenDigest {
+    uint64_t rest = 0;
+    std::vector<std::pair<uint32_t, uint64_t>> windows;  // hwnd, digest
+    bool operator==(const ScreenDigest&) const = default;
+  };
+  void ScreenDigests(ScreenDigest& digest) const;
 
  private:
+  // The walk over what the screen shows, for each of the two (screen_state.cpp).
+  template <class Out>
+  void WalkScreen(Out& out, bool withWindows) const;
+  template <class Out>
+  void WindowOut(Out& out, const Window& w) const;
   // A window has gone: if it was a modal one, its owner is enabled again.
   void EndModal(uint32_t hwnd);
 

@@ -62,7 +62,23 @@ bool Taskbar::Tap(uint32_t hwnd, uint32_t uid, bool doubleTap) {
   if (icon.message == 0) return true;
   router_.Input(icon.hwnd, icon.message, icon.uid, WM_LBUTTONDOWN);
   router_.Input(icon.hwnd, icon.message, icon.uid, WM_LBUTTONUP);
-  if (!doubleTap) return true;
+  if (doubleTap) SecondHalf(icon);
+  return true;
+}
+
+bool Taskbar::SecondTap(uint32_t hwnd, uint32_t uid) {
+  auto it = FindIcon(hwnd, uid);
+  if (it == icons_.end()) return false;
+  journal_.Record(0, "dbltap",
+                  {{"hwnd", JournalValue::Int(hwnd)}, {"uid", JournalValue::Int(uid)}, {"second", JournalValue::Bool(true)}},
+                  {});
+  // No menu is closed here: the step closes the one the first tap opened, once
+  // the program is in it, as it does for a double tap given whole.
+  if (it->message != 0) SecondHalf(*it);
+  return true;
+}
+
+void Taskbar::SecondHalf(const TrayIcon& icon) {
   steps_.Add([this, icon] {
     if (!router_.Connected(icon.pid)) return true;
     if (!router_.Waiting(icon.pid)) return false;
@@ -72,7 +88,6 @@ bool Taskbar::Tap(uint32_t hwnd, uint32_t uid, bool doubleTap) {
     router_.Input(icon.hwnd, icon.message, icon.uid, WM_LBUTTONUP);
     return true;
   });
-  return true;
 }
 
 const std::string& Taskbar::Picture(const TrayIcon& icon) const {

@@ -6,7 +6,7 @@
 //
 // Owns: the icons, in the order they were added, and the pictures made of their
 // images. Changed by: Notify and WindowGone (the icons), Picture (a picture is made
-// the first time it is asked for, and kept).
+// the first time it is asked for, and kept); Tap and SecondTap change no icon.
 #ifndef TAVRO_DEVICE_TASKBAR_H
 #define TAVRO_DEVICE_TASKBAR_H
 
@@ -46,6 +46,10 @@ class Taskbar {
   bool Notify(int pid, uint32_t action, const TrayIcon& icon, uint32_t flags, std::string_view image);
   // A tap (or double tap) on an icon; false when there is no such icon.
   bool Tap(uint32_t hwnd, uint32_t uid, bool doubleTap);
+  // The second tap of a double tap whose first was a Tap already given (the web
+  // screen's page gives a tap at once and cannot know yet whether a second will
+  // follow): the same second half as a double tap's; false when there is no such icon.
+  bool SecondTap(uint32_t hwnd, uint32_t uid);
   void WindowGone(uint32_t hwnd);
   const std::vector<TrayIcon>& Icons() const { return icons_; }
   // How many icons program `pid` has (its budget is program_budgets.h's).
@@ -56,6 +60,8 @@ class Taskbar {
 
  private:
   std::vector<TrayIcon>::iterator FindIcon(uint32_t hwnd, uint32_t uid);
+  // The double click and the pen going up, once the program has taken the first tap.
+  void SecondHalf(const TrayIcon& icon);
 
   const WindowRegistry& windows_;
   Router& router_;

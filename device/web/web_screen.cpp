@@ -11,11 +11,13 @@
 
 WebScreen::WebScreen(boost::asio::io_context& io, Parts& parts, ControlInterface& control,
                      std::function<void()> settle)
-    : io_(io), parts_(parts), control_(control), settle_(std::move(settle)), remake_(io) {}
+    : io_(io), parts_(parts), control_(control), settle_(std::move(settle)), remake_(io), retell_(io) {}
 
 WebScreen::~WebScreen() = default;
 
-bool WebScreen::MakeToken(std::string& error) { return NewWebToken(token_, error); }
+bool WebScreen::MakeToken(const std::string& path, bool renew, std::string& error) {
+  return KeptWebToken(path, renew, token_, error);
+}
 
 std::string WebScreen::Address() const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/?token=" + token_;
@@ -75,23 +77,65 @@ WebScreen::Now WebScreen::Latest() {
     stale_ = false;
     Clock::time_point start = Clock::now();
     // Most settles change nothing on the screen (a journal entry, a message
-    // handed over): the state is compared as it is made, and the message is
-    // written out only when it differs.
-    nlohmann::json screen = parts_.ScreenState();
-    if (!state_ || screen != shown_) {
-      shown_ = std::move(screen);
+    // handed over): the digests say so at a fraction of the state's cost. When
+    // they moved, only the windows whose digest moved are written out again.
+    parts_.ScreenDigests(digest_);
+    if (!state_ || digest_ != shownDigest_) {
+      shownDigest_ = digest_;
       stateJournal_ = parts_.journal().LastSeq();
-      nlohmann::json message = {{"type", "state"}, {"journal", stateJournal_}, {"state", shown_}};
-      state_ = std::make_shared<const std::string>(
-          message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+      state_ = std::make_shared<const std::string>(StateMessage());
       ++revision_;
+      journalTold_ = stateJournal_;
     }
     Clock::time_point end = Clock::now();
     nextMaking_ = end + kRestPerMaking * (end - start);
   }
-  return {state_, revision_, stateJournal_, parts_.journal().LastSeq()};
+  return {state_, revision_, stateJournal_, JournalToTell()};
 }
 
 std::string WebScreen::JournalMessage(uint64_t seq) {
   return "{\"type\":\"journal\",\"journal\":" + std::to_string(seq) + "}";
+}
+
+std::string WebScreen::StateMessage() {
+  auto dump = [](const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); };
+  std::unordered_map<uint32_t, Piece> kept;
+  std::string windows = "[";
+  for (const auto& [hwnd, digest] : digest_.windows) {
+    auto it = pieces_.find(hwnd);
+    Piece piece = it != pieces_.end() && it->second.digest == digest
+                      ? std::move(it->second)
+                      : Piece{digest, dump(parts_.WindowState(hwnd))};
+    if (windows.size() > 1) windows += ',';
+    windows += piece.text;
+    kept.emplace(hwnd, std::move(piece));
+  }
+  windows += ']';
+  pieces_ = std::move(kept);  // the windows that went are forgotten
+  // The rest of the state, and the windows put in as its last member.
+  std::string state = dump(parts_.ScreenState(false));
+  state.pop_back();
+  state += ",\"windows\":" + windows + "}";
+  return "{\"type\":\"state\",\"journal\":" + std::to_string(stateJournal_) + ",\"state\":" + state + "}";
+}
+
+uint64_t WebScreen::JournalToTell() {
+  uint64_t last = parts_.journal().LastSeq();
+  if (last == journalTold_) return journalTold_;
+  Clock::time_point now = Clock::now();
+  if (now >= nextJournal_) {
+    journalTold_ = last;
+    nextJournal_ = now + kJournalEvery;
+  } else if (!retelling_) {
+    // A burst of entries (a tap journals eight): the pages hear of them once the
+    // time is up, not once each.
+    retelling_ = true;
+    retell_.expires_at(nextJournal_);
+    retell_.async_wait([this](const boost::system::error_code& ec) {
+      if (ec) return;  // the screen is going: `this` may be gone
+      retelling_ = false;
+      Publish();
+    });
+  }
+  return journalTold_;
 }

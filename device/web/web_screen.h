@@ -12,7 +12,9 @@
 //                    to a page that falls behind only the latest;
 //                  {"type": "journal", "journal": LAST_SEQ}
 //                    the journal grew and the screen did not: a few bytes, where
-//                    the whole state would say nothing new;
+//                    the whole state would say nothing new; at most one every
+//                    25 ms, so a burst of entries is one message (the page
+//                    fetches the new entries with `journal --since N`);
 //                  {"type": "reply", "id": ID, ...}  a command's answer (page_replies.h)
 //   from the page  {"id": ID, "command": ["tap", "65552", "1"]}
 //                    one of the ctl commands a person's input is (the rows
@@ -22,8 +24,9 @@
 //                    or a number; page_message.h reads it, with a bound on
 //                    how deep it nests.
 //
-// Owns: the token, the connections' slots (admissions.h), the joined pages, the state message last made and its
-// revision, the count of the pages' unread answers. Changed by: MakeToken, ListeningOn, Admit (a connection's ticket), Join (a page's
+// Owns: the token, the connections' slots (admissions.h), the joined pages, the state message last made, its
+// revision, the screen's digests it was made from and each window's
+// part of it, the count of the pages' unread answers. Changed by: MakeToken, ListeningOn, Admit (a connection's ticket), Join (a page's
 // WebSocket is up), Command (a page's message), Publish, which the device runs
 // whenever it has settled, and Latest, which makes the state anew when a page is
 // ready for it: while every page is still writing the last one, a settle costs
@@ -39,6 +42,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <boost/asio/io_context.hpp>
@@ -46,10 +50,10 @@
 #include <nlohmann/json.hpp>
 
 #include "admissions.h"
+#include "parts.h"
 #include "web_client.h"
 
 class ControlInterface;
-class Parts;
 
 class WebScreen {
  public:
@@ -64,8 +68,9 @@ class WebScreen {
   WebScreen(const WebScreen&) = delete;
   WebScreen& operator=(const WebScreen&) = delete;
 
-  // Makes this boot's token; false with `error` when no random bytes could be had.
-  bool MakeToken(std::string& error);
+  // This boot's token: the one kept at `path`, or a new one kept there (with
+  // `renew`, or when there is none); false with `error` (web_token.h).
+  bool MakeToken(const std::string& path, bool renew, std::string& error);
   // The listener (listener.h, the loop's) has its port: the page is served there.
   void ListeningOn(int port) { port_ = port; }
   // http://127.0.0.1:PORT/?token=TOKEN
@@ -109,11 +114,24 @@ class WebScreen {
   // After the state is made, the device does other work for this many times as
   // long before the pages' state is made again.
   static constexpr int kRestPerMaking = 4;
+  static constexpr std::chrono::milliseconds kJournalEvery{25};
 
   Admissions admissions_;
   std::vector<std::weak_ptr<WebClient>> clients_;
   std::shared_ptr<std::size_t> unreadReplies_ = std::make_shared<std::size_t>(0);
-  nlohmann::json shown_;                     // the screen, as state_ shows it
+  // The state message from the digests just made, each window's part written
+  // out again only when its digest moved.
+  std::string StateMessage();
+  // The journal's last number as the pages are told it: at most once every
+  // kJournalEvery when only the journal grew (a state carries it at once).
+  uint64_t JournalToTell();
+  struct Piece {
+    uint64_t digest;
+    std::string text;  // the window's JSON
+  };
+  Parts::ScreenDigest digest_;       // the latest digests
+  Parts::ScreenDigest shownDigest_;  // the digests state_ was made from
+  std::unordered_map<uint32_t, Piece> pieces_;  // by window, as state_ has them
   std::shared_ptr<const std::string> state_;
   uint64_t revision_ = 0;
   uint64_t stateJournal_ = 0;
@@ -121,6 +139,10 @@ class WebScreen {
   Clock::time_point nextMaking_{};  // the state is made again no sooner than this
   boost::asio::steady_timer remake_;
   bool remaking_ = false;  // remake_ will tell the pages
+  uint64_t journalTold_ = 0;           // the journal's number the pages were last given
+  Clock::time_point nextJournal_{};    // a new number is given no sooner than this
+  boost::asio::steady_timer retell_;
+  bool retelling_ = false;  // retell_ will tell the pages
 };
 
 #endif

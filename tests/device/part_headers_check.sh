@@ -50,7 +50,7 @@ verbs_of() {
 declares() {
   local header=$1 verb=$2
   sed -e 's://.*$::' -e 's/\breturn\b/;/g' "$header" |
-    grep -qE "[A-Za-z0-9_>&*][[:space:]]+[&*]?${verb}[[:space:]]*\("
+    grep -E "[A-Za-z0-9_>&*][[:space:]]+[&*]?${verb}[[:space:]]*\(" >/dev/null  # -q would stop sed mid-file, failing the pipe
 }
 
 failures=0 checked=0

@@ -208,6 +208,52 @@ TEST_F(TrayMenu, ShowStartsTheAppletThroughTheShell) {
   }
 }
 
+// A double tap is down, up, double click, up. The tool opens its menu on the
+// down; the double click, handed over once the tool waits in that menu, closes it
+// and shows the applet. Given whole, or as the web screen gives it (a tap at once,
+// then the second half: before the tool has taken the tap, or with its menu open),
+// the tool gets the same messages in the same order.
+TEST_F(TrayMenu, ADoubleTapClosesTheMenuOfItsFirstTapAndShowsTheApplet) {
+  Start(CalcConfig());
+  const std::string icon = std::to_string(hwnd);
+  struct Case {
+    const char* how;
+    std::vector<std::vector<std::string>> taps;
+    bool menuBetween;  // the menu is open before the second half is given
+  } cases[] = {
+      {"dbltap", {{"dbltap", icon, "1"}}, false},
+      {"tap, second half at once", {{"tap", icon, "1"}, {"dbltap", icon, "1", "--second"}}, false},
+      {"tap, second half in the menu", {{"tap", icon, "1"}, {"dbltap", icon, "1", "--second"}}, true},
+  };
+  constexpr int64_t kTrayNotify = 0x464;
+  const ExpectedEntry doubleTap[] = {
+      {"deliver", {.pid = pid, .msg = kTrayNotify, .lParam = WM_LBUTTONDOWN}},
+      {"TrackPopupMenuEx", {.pid = pid}},
+      {"deliver", {.pid = pid, .msg = kTrayNotify, .lParam = WM_LBUTTONUP}},
+      {"deliver", {.pid = pid, .msg = kDeviceDone, .wParam = 0}},  // the menu closed, nothing picked
+      {"deliver", {.pid = pid, .msg = kTrayNotify, .lParam = WM_LBUTTONDBLCLK}},
+      {"ShellExecuteEx", {.pid = pid, .args = {{"file", "\\windows\\calc.exe"}}}},
+      {"deliver", {.pid = pid, .msg = kTrayNotify, .lParam = WM_LBUTTONUP}},
+  };
+  for (const Case& c : cases) {
+    uint64_t since = device.LastSeq();
+    for (std::size_t i = 0; i < c.taps.size(); ++i) {
+      if (i > 0 && c.menuBetween) device.Must({"wait", "menu"});
+      device.Must(c.taps[i]);
+    }
+    device.WaitWindow("Calc");
+    device.WaitIdle();
+    EXPECT_TRUE(JournalFollows(device.Journal(since), doubleTap)) << c.how;
+    EXPECT_TRUE(device.State()["menu"].is_null()) << c.how;
+    device.Must({"close", device.Hwnd("Calc")});
+    device.WaitGone("Calc");
+    device.WaitIdle();
+  }
+  // A second half is refused for an icon that is not there, as a tap is.
+  EXPECT_EQ(device.Ctl({"dbltap", icon, "9", "--second"}).status, 1);
+  EXPECT_EQ(device.Ctl({"dbltap", icon, "1", "--first"}).status, 2);
+}
+
 // Show of an applet that is not on the device starts nothing; the console says
 // which program asked to open what, and why it could not be.
 TEST_F(TrayMenu, ShowOfAMissingAppletSaysWhyOnTheConsole) {

@@ -60,6 +60,31 @@ async function journalSince(since) {
   return lines.filter((line) => line !== "").map((line) => JSON.parse(line));
 }
 
+// The pushed state is put together from each window's part, remade only when that
+// window changed: after a change to one window, to another's order or to the
+// active one, and to something beside the windows, it is still ctl's state whole.
+test("a pushed state made after changes to some windows is ctl's state whole", async (t) => {
+  for (const text of ["PartA", "PartB"]) await device.ctl("open", "\\bin\\probe.exe", `window ${text}`);
+  const a = (await device.ctl("wait", "window", "PartA")).trim();
+  const b = (await device.ctl("wait", "window", "PartB")).trim();
+  t.after(async () => {
+    for (const hwnd of [a, b]) await device.ctl("close", hwnd);
+    await device.ctl("wait", "gone", "PartA");
+    await device.ctl("wait", "gone", "PartB");
+  });
+  await device.ctl("wait", "idle");
+  const reader = await connect();
+  await reader.next(isState);
+  const lastPushed = () => reader.messages.filter(isState).at(-1).state;
+  for (const change of [["type", a, "100", "typed into A"], ["sip", "on"], ["type", b, "100", "into B"], ["sip", "off"]]) {
+    await device.ctl(...change);
+    await device.ctl("wait", "idle");
+    const want = JSON.stringify(await device.state());
+    await until(async () => JSON.stringify(lastPushed()) === want, `the pushed state after ${change.join(" ")} is ctl's`);
+  }
+  reader.socket.destroy();
+});
+
 test("a pushed state carries the journal's number as it was when the state was made", async (t) => {
   const reader = await connect();
   // Whatever the outcome, the page goes and so does the program, for the tests after.

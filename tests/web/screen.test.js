@@ -58,19 +58,82 @@ test("a tap on the icon opens its menu; About shows the configuration's three li
     await device.ctl("wait", "gone", "About Calc");
   }));
 
-test("a double tap on the icon shows the applet at once, with no menu", () =>
+// The device's own entries for the taps since `since`: "tap", "dbltap" or
+// "dbltap second" (a double tap's second half, given after a tap).
+async function tapsSince(device, since) {
+  return (await device.ctl("journal", "--since", since))
+    .trim()
+    .split("\n")
+    .map(JSON.parse)
+    .filter((e) => e.call === "dbltap" || e.call === "tap")
+    .map((e) => (e.args.second ? `${e.call} second` : e.call));
+}
+
+test("a tap on the icon goes to the device at once, in the click itself", () =>
+  withScreen([], async (device, page) => {
+    await page.locator("[data-icon]").waitFor();
+    const sent = await page.evaluate(() => {
+      const words = [];
+      const give = Link.command;
+      Link.command = (...w) => (words.push(w.map(String)), give(...w));
+      document.querySelector("[data-icon]").click();
+      Link.command = give;
+      return words;
+    });
+    const icon = (await device.state()).icons[0];
+    assert.deepEqual(sent, [["tap", String(icon.hwnd), String(icon.uid)]]);
+    await menuItem(page, "About").waitFor();
+  }));
+
+test("a double tap on the icon shows the applet, closing the menu its first tap opened", () =>
   withScreen([], async (device, page) => {
     const since = (await device.ctl("journal")).trim().split("\n").length;
     await page.locator("[data-icon]").dblclick();
     await device.ctl("wait", "window", "Calc");
     await windowCaptioned(page, "Calc").waitFor();
-    const taps = (await device.ctl("journal", "--since", since))
-      .trim()
-      .split("\n")
-      .map(JSON.parse)
-      .filter((e) => e.call === "dbltap" || e.call === "tap");
-    assert.deepEqual(taps.map((e) => e.call), ["dbltap"]);
+    assert.deepEqual(await tapsSince(device, since), ["tap", "dbltap second"]);
     assert.equal((await device.state()).menu, null);
+  }));
+
+test("a second tap on the icon under the menu it opened is a double tap; one after the double-tap time, or after a tap elsewhere, is not", () =>
+  withScreen([], async (device, page) => {
+    const icon = page.locator("[data-icon]");
+    await icon.waitFor();
+    const box = await icon.boundingBox();
+    const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+    // A tap, then a second on the same spot once the menu covers it; tried again
+    // on a machine so loaded that the menu took longer than the double-tap time.
+    const tapUnderMenu = async (between) => {
+      for (let attempt = 0; attempt < 5; ++attempt) {
+        const since = (await device.ctl("journal")).trim().split("\n").length;
+        const first = Date.now();
+        await page.mouse.click(x, y);
+        await menuItem(page, "About").waitFor();
+        if (between) await between();
+        if (Date.now() - first < 400) {
+          await page.mouse.click(x, y);
+          return since;
+        }
+        await page.locator(".shade").last().click({ position: { x: 5, y: 5 } });
+        await menuItem(page, "About").waitFor({ state: "detached" });
+        await device.ctl("wait", "idle");
+      }
+      throw new Error("the menu never came within the double-tap time");
+    };
+    let since = await tapUnderMenu();
+    await device.ctl("wait", "window", "Calc");
+    await menuItem(page, "About").waitFor({ state: "detached" });
+    assert.deepEqual(await tapsSince(device, since), ["tap", "dbltap second"]);
+    await device.ctl("close", await device.ctl("wait", "window", "Calc").then((h) => h.trim()));
+    await device.ctl("wait", "gone", "Calc");
+    await device.ctl("wait", "idle");
+
+    // A click elsewhere on the page between makes the next one a tap beside the menu.
+    since = await tapUnderMenu(() => page.mouse.click(2, 2));
+    await menuItem(page, "About").waitFor({ state: "detached" });
+    await device.ctl("wait", "idle");
+    assert.deepEqual(await tapsSince(device, since), ["tap"]);
+    assert.equal((await device.state()).windows.some((w) => w.text === "Calc"), false);
   }));
 
 test("Start lists the device's programs and starts one; its buttons and close button work", () =>

@@ -1,5 +1,6 @@
 // The page's one link to the device: a WebSocket to the address the page came
-// from, with its token. The device pushes its state on every change (or, when
+// from, with its token, opened again while the device is away (it keeps its
+// token, so a page outlives its restart) until the device refuses the token. The device pushes its state on every change (or, when
 // only the journal grew, the journal's number alone); commands go
 // out as {id, command: [words]}, as `tavro-device ctl` gives them, and each
 // answer comes back as a reply with the same id.
@@ -22,14 +23,27 @@ const Link = (() => {
       waiting.delete(message.id);
       if (resolve) resolve(message);
     };
-    socket.onclose = () => {
+    socket.onclose = async () => {
       for (const resolve of waiting.values()) resolve({ status: 1, output: "", error: "the device is gone" });
       waiting.clear();
+      // The same device may come back (started again, or a machine that slept)
+      // with the token it keeps; one that refuses this page's token will not
+      // take it later, and the page stops trying.
+      if (await refused()) return handlers.status("refused");
       handlers.status("closed");
-      // The same device may come back (a machine that slept); a new boot has a
-      // new token and refuses this page.
       setTimeout(connect, 2000);
     };
+  }
+
+  // Whether the device answers, and refuses this page's token: a WebSocket that
+  // closes does not say why, a request does (403).
+  async function refused() {
+    try {
+      const answer = await fetch(`/?token=${encodeURIComponent(token)}`, { cache: "no-store" });
+      return answer.status === 403;
+    } catch {
+      return false;  // no answer: the device is not there now
+    }
   }
 
   // Gives a command; resolves to its reply {status, output, error}.

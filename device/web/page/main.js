@@ -12,7 +12,9 @@
 
   Link.onStatus((what) => {
     if (what === "connected") say("Connected to the device.", "ok");
-    else say("The device is not answering; trying again. A device started anew prints a new address.", "error");
+    else if (what === "refused")
+      say("The device no longer takes this page's token: it was started with a new one. Open the address it printed.", "error");
+    else say("The device is not answering; trying again until it is back.", "error");
   });
   // A state is drawn when the screen in it changed; a journal message only says
   // the journal grew.

@@ -10,9 +10,10 @@
 
 const Screen = (() => {
   const TASKBAR = 26;
-  // A tap on an icon waits this long for a second one, so the device gets exactly
-  // one tap or one double tap, as `ctl` would give it.
-  const DOUBLE_TAP_MS = 300;
+  // A tap on an icon goes to the device at once; a second tap on the same icon
+  // within this time, with no other tap between, makes it a double tap (the
+  // platform's double-click time), and the device is given its second half.
+  const DOUBLE_TAP_MS = 500;
   const root = document.getElementById("screen");
   const { el, place } = Windows;
   const { on } = Patch;
@@ -21,7 +22,7 @@ const Screen = (() => {
   let startList = null;       // the programs while Start's list is open
   let focus = null;           // {hwnd, id} of the edit box last in focus
   const typing = new Map();   // "hwnd:id" -> {text, pending}: typed, not yet answered
-  let pendingTap = null;      // {icon, timer} of a tap that may become a double tap
+  let lastTap = null;         // {icon: "hwnd:uid", at} of a tap that a second may make double
   let openCombo = null;       // "hwnd:id" of the combo box whose list is open
   let report = () => {};
 
@@ -83,22 +84,37 @@ const Screen = (() => {
     },
   };
 
-  function tapIcon(icon) {
-    const name = `${icon.hwnd}:${icon.uid}`;
-    if (pendingTap && pendingTap.icon === name) {
-      clearTimeout(pendingTap.timer);
-      pendingTap = null;
-      return command("dbltap", icon.hwnd, icon.uid);
+  // The icon ("hwnd:uid") at a point of the page, also under the shade of a menu.
+  function iconAt(x, y) {
+    for (const node of root.querySelectorAll("[data-icon]")) {
+      const r = node.getBoundingClientRect();
+      if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return node.dataset.icon;
     }
-    if (pendingTap) clearTimeout(pendingTap.timer);
-    pendingTap = {
-      icon: name,
-      timer: setTimeout(() => {
-        pendingTap = null;
-        command("tap", icon.hwnd, icon.uid);
-      }, DOUBLE_TAP_MS),
-    };
+    return null;
   }
+
+  function secondTapDue(name) {
+    return lastTap !== null && lastTap.icon === name && performance.now() - lastTap.at <= DOUBLE_TAP_MS;
+  }
+
+  // The first tap is given at once, so the program hears the pen go down without
+  // a wait; a second one soon after on the same icon is given as the double tap's
+  // second half, which the device hands over once the program has taken the first
+  // (closing the menu the first opened), as the platform's down, up, double click, up.
+  function tapIcon(name) {
+    const [hwnd, uid] = name.split(":");
+    if (secondTapDue(name)) {
+      lastTap = null;  // a third tap is a tap again
+      return command("dbltap", hwnd, uid, "--second");
+    }
+    lastTap = { icon: name, at: performance.now() };
+    return command("tap", hwnd, uid);
+  }
+
+  // Any other tap between two on an icon makes them two taps.
+  document.addEventListener("pointerdown", (event) => {
+    if (lastTap && iconAt(event.clientX, event.clientY) !== lastTap.icon) lastTap = null;
+  }, true);
 
   async function toggleStart() {
     if (startList) {
@@ -145,7 +161,7 @@ const Screen = (() => {
     for (const icon of state.icons) {
       const button = el("button", "icon", { type: "button", "data-icon": `${icon.hwnd}:${icon.uid}`, title: icon.tip || "" });
       if (icon.picture) button.append(el("img", "", { src: icon.picture, alt: icon.tip || "icon", draggable: "false" }));
-      on(button, "click", () => tapIcon(icon));
+      on(button, "click", () => tapIcon(`${icon.hwnd}:${icon.uid}`));
       tray.append(button);
     }
     if (state.sip) {
@@ -185,7 +201,13 @@ const Screen = (() => {
   function popupMenu(menu, width, height) {
     const shade = el("div", "shade", { "data-keyed": "menu-shade" });
     place(shade, 0, 0, width, height);
-    on(shade, "click", () => command("menu", "dismiss"));
+    // The menu a tap opened covers its icon: a second tap there soon after is the
+    // double tap's, not a tap beside the menu.
+    on(shade, "click", (event) => {
+      const icon = iconAt(event.clientX, event.clientY);
+      if (icon && secondTapDue(icon)) return tapIcon(icon);
+      command("menu", "dismiss");
+    });
     const box = el("div", "menu", { role: "menu", "data-menu": menu.owner, "data-keyed": "menu" });
     place(box, menu.x, menu.y, menu.width, menu.height);
     for (const item of menu.items) {

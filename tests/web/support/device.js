@@ -18,22 +18,35 @@ class TestDevice {
   static async boot(extra = []) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tavro-web-"));
     const device = new TestDevice(dir);
-    device.process = spawn(deviceProgram, ["--socket", device.socket, "--root", device.root, "--web", "0", ...extra], {
+    await device.start(["--web", "0", ...extra]);
+    return device;
+  }
+
+  // Starts the device on its folder; resolves once it prints its web address.
+  async start(extra) {
+    this.process = spawn(deviceProgram, ["--socket", this.socket, "--root", this.root, ...extra], {
       stdio: ["ignore", "pipe", "pipe"],
     });
-    device.process.stderr.on("data", (chunk) => (device.log += chunk));
-    const lines = readline.createInterface({ input: device.process.stdout });
-    device.address = await new Promise((resolve, reject) => {
+    const process = this.process;
+    process.stderr.on("data", (chunk) => (this.log += chunk));
+    const lines = readline.createInterface({ input: process.stdout });
+    this.address = await new Promise((resolve, reject) => {
       lines.on("line", (line) => {
         if (/^http:\/\/127\.0\.0\.1:\d+\/\?token=[0-9a-f]{32}$/.test(line)) resolve(line);
       });
-      device.process.on("exit", (code) => reject(new Error(`tavro-device ended (${code}): ${device.log}`)));
+      process.on("exit", (code) => reject(new Error(`tavro-device ended (${code}): ${this.log}`)));
     });
-    const url = new URL(device.address);
-    device.origin = url.origin;
-    device.port = Number(url.port);
-    device.token = url.searchParams.get("token");
-    return device;
+    const url = new URL(this.address);
+    this.origin = url.origin;
+    this.port = Number(url.port);
+    this.token = url.searchParams.get("token");
+  }
+
+  // Stops the device as Ctrl-C would and starts it again on the same folder,
+  // socket and port, with `extra`; it must have ended cleanly.
+  async restart(extra = []) {
+    await this.end();
+    await this.start(["--web", String(this.port), ...extra]);
   }
 
   constructor(dir) {
@@ -75,12 +88,19 @@ class TestDevice {
   // Stops the device as Ctrl-C would; it must end cleanly (under the sanitizers,
   // with nothing found).
   async stop() {
+    try {
+      await this.end();
+    } finally {
+      fs.rmSync(this.dir, { recursive: true, force: true });
+    }
+  }
+
+  async end() {
     if (this.process.exitCode === null && this.process.signalCode === null) {
       const ended = new Promise((resolve) => this.process.once("exit", resolve));
       this.process.kill("SIGTERM");
       await ended;
     }
-    fs.rmSync(this.dir, { recursive: true, force: true });
     if (this.process.exitCode !== 0)
       throw new Error(`tavro-device ended with ${this.process.exitCode ?? this.process.signalCode}:\n${this.log}`);
   }
