@@ -5,28 +5,11 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const { TestDevice } = require("./support/device");
-const { launch, openScreen, until } = require("./support/screen");
+const { openScreen, until, screenTests } = require("./support/screen");
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-});
-
-async function withScreen(extra, body) {
-  const device = await TestDevice.boot(extra);
-  try {
-    const page = await openScreen(browser, device);
-    await body(device, page);
-    assert.deepEqual(page.failures, []);
-  } finally {
-    await device.stop();
-  }
-}
+const { browser, withScreen } = screenTests();
 
 const windowCaptioned = (page, text) =>
   page.locator("[data-window]", { has: page.locator(".caption .title", { hasText: new RegExp(`^${text}$`) }) });

@@ -5,20 +5,14 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const { TestDevice, binDir } = require("./support/device");
-const { launch, openScreen, until, installProbe } = require("./support/screen");
+const { openScreen, until, installProbe, screenTests } = require("./support/screen");
 
 const PROGRAM = "a-program-with-a-rather-long-name.exe";
 const ROWS = 3000;  // list box rows the probe adds, each a journaled call
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-});
+const { browser } = screenTests();
 
 const lastKept = async (device) => JSON.parse((await device.ctl("journal")).trim().split("\n").pop()).seq;
 
@@ -41,7 +35,7 @@ test("a long journal draws only the rows in view, follows its end, keeps a scrol
   const device = await TestDevice.boot(["--no-autostart"]);
   try {
     installProbe(device, binDir, PROGRAM);
-    const page = await openScreen(browser, device);
+    const page = await openScreen(browser(), device);
     await page.context().grantPermissions(["clipboard-read", "clipboard-write"], { origin: device.origin });
     await device.ctl("open", `\\bin\\${PROGRAM}`, `window Long rows ${ROWS}`);
     await device.ctl("wait", "window", "Long");

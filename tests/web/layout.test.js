@@ -9,18 +9,12 @@
 
 const assert = require("node:assert/strict");
 const path = require("node:path");
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const { TestDevice, binDir } = require("./support/device");
-const { launch, openScreen, until, installProbe, zoomTo } = require("./support/screen");
+const { openScreen, until, installProbe, zoomTo, screenTests } = require("./support/screen");
 const shots = process.env.TAVRO_SHOTS;  // a folder to keep screenshots in, for a person to look at
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-});
+const { browser } = screenTests();
 
 // What the page drew for window `hwnd`, measured in the screen's own pixels at
 // the page's scale: the client area's origin, each control's box relative to it,
@@ -117,7 +111,7 @@ test("the layout fixtures are drawn at the device's rectangles, lettered whole, 
     installProbe(device, binDir);
     for (const z of kZooms)
       await t.test(`${z.zoom} in ${z.viewport.width}x${z.viewport.height}`, async () => {
-        const page = await openScreen(browser, device, z.viewport);
+        const page = await openScreen(browser(), device, z.viewport);
         await zoomTo(page, z.zoom);
         await checkFixtures(page, device, `${z.zoom}-${z.viewport.height}`);
         await page.close();
@@ -132,7 +126,7 @@ test("a dialog larger than the screen can be scrolled to its far corner and used
   const device = await TestDevice.boot(["--no-autostart"]);
   try {
     installProbe(device, binDir);
-    const page = await openScreen(browser, device);
+    const page = await openScreen(browser(), device);
     await device.ctl("open", "\\bin\\probe.exe", "window Big dialog LAYOUTBIG");
     await device.ctl("wait", "window", "Big");
     await device.ctl("wait", "idle");
@@ -153,7 +147,7 @@ test("the setup's form and its file picker show every label whole, at the device
   const device = await TestDevice.boot([]);
   try {
     await device.ctl("wait", "window", "\\windows\\tavro.tavro");
-    const page = await openScreen(browser, device);
+    const page = await openScreen(browser(), device);
     await page.locator("[data-start]").click();
     await page.locator('[data-program="\\\\windows\\\\tavro-setup.exe"]').click();
     await device.ctl("wait", "window", "TAVRO-Setup");

@@ -6,24 +6,18 @@
 
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const { TestDevice } = require("./support/device");
-const { launch, openScreen } = require("./support/screen");
+const { openScreen, screenTests } = require("./support/screen");
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-});
+const { browser } = screenTests();
 
 const status = (page) => page.locator("#status");
 
 test("a tab left open reconnects when the same device starts again; after --new-token it says its token is refused", async () => {
   const device = await TestDevice.boot();
   try {
-    const page = await openScreen(browser, device);
+    const page = await openScreen(browser(), device);
     await page.locator("[data-icon]").waitFor();
     const token = device.token;
     assert.equal(fs.statSync(`${device.socket}.web-token`).mode & 0o777, 0o600);
@@ -44,7 +38,7 @@ test("a tab left open reconnects when the same device starts again; after --new-
     // It stopped trying: what it tried ended in the refusal, and a page opened
     // with the new address works beside it.
     const tried = opened.length;
-    const fresh = await openScreen(browser, device);
+    const fresh = await openScreen(browser(), device);
     await fresh.locator("[data-icon]").waitFor();
     assert.equal(opened.length, tried);
     assert.match(await status(page).textContent(), /no longer takes/);

@@ -7,29 +7,11 @@
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const { TestDevice, binDir } = require("./support/device");
-const { launch, openScreen, until, installProbe } = require("./support/screen");
+const { openScreen, until, installProbe, screenTests } = require("./support/screen");
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-});
-
-async function withScreen(extra, body) {
-  const device = await TestDevice.boot(extra);
-  try {
-    installProbe(device, binDir);
-    const page = await openScreen(browser, device);
-    await body(device, page);
-    assert.deepEqual(page.failures, []);
-  } finally {
-    await device.stop();
-  }
-}
+const { browser, withScreen } = screenTests({ probe: true });
 
 // A change elsewhere on the screen, drawn: the keyboard comes and goes.
 async function changeElsewhere(device, page) {

@@ -4,29 +4,11 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const { TestDevice, binDir } = require("./support/device");
-const { launch, openScreen, until, installProbe } = require("./support/screen");
+const { openScreen, until, installProbe, screenTests } = require("./support/screen");
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-});
-
-// A device for one test, with the screen open; the test gets both.
-async function withScreen(extra, body) {
-  const device = await TestDevice.boot(extra);
-  try {
-    const page = await openScreen(browser, device);
-    await body(device, page);
-    assert.deepEqual(page.failures, []);
-  } finally {
-    await device.stop();
-  }
-}
+const { browser, withScreen } = screenTests();
 
 const menuItem = (page, text) => page.locator("[data-menu-item]", { hasText: new RegExp(`^${text}$`) });
 const windowCaptioned = (page, text) =>

@@ -7,17 +7,11 @@
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const { TestDevice } = require("./support/device");
-const { launch, openScreen, until } = require("./support/screen");
+const { openScreen, until, screenTests } = require("./support/screen");
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-});
+const { browser } = screenTests();
 
 const windowCaptioned = (page, text) =>
   page.locator("[data-window]", { has: page.locator(".caption .title", { hasText: new RegExp(`^${text}$`) }) });
@@ -30,7 +24,7 @@ async function withSetup(body) {
   const device = await TestDevice.boot([]);
   try {
     await device.ctl("wait", "window", "\\windows\\tavro.tavro");
-    const page = await openScreen(browser, device);
+    const page = await openScreen(browser(), device);
     await page.locator("[data-start]").click();
     await page.locator('[data-program="\\\\windows\\\\tavro-setup.exe"]').click();
     await device.ctl("wait", "window", "TAVRO-Setup");

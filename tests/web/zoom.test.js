@@ -4,17 +4,11 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const { TestDevice } = require("./support/device");
-const { launch, openScreen, zoomTo } = require("./support/screen");
+const { openScreen, zoomTo, screenTests } = require("./support/screen");
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-});
+const { browser } = screenTests();
 
 const kWindows = [
   { screen: "240x320", viewport: { width: 1366, height: 640 } },
@@ -26,7 +20,7 @@ for (const { screen, viewport } of kWindows)
   test(`a ${screen} screen fits a ${viewport.width}x${viewport.height} window, its taskbar in view and tapped`, async () => {
     const device = await TestDevice.boot(["--no-autostart", "--screen", screen]);
     try {
-      const page = await openScreen(browser, device, viewport);
+      const page = await openScreen(browser(), device, viewport);
       const taskbar = await page.locator(".taskbar").boundingBox();
       assert.ok(taskbar.y >= 0 && taskbar.y + taskbar.height <= viewport.height, `the taskbar at ${taskbar.y}+${taskbar.height}`);
       const size = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);
@@ -46,7 +40,7 @@ for (const { screen, viewport } of kWindows)
 test("the zoom chosen is kept for the next visit, and fit is the default", async () => {
   const device = await TestDevice.boot(["--no-autostart"]);
   try {
-    const page = await openScreen(browser, device);
+    const page = await openScreen(browser(), device);
     assert.equal(await page.locator('[data-zoom="fit"]').getAttribute("aria-pressed"), "true");
     assert.equal(await zoomTo(page, "2"), 2);
     await page.reload();

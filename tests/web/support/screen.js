@@ -2,9 +2,12 @@
 // in a new page, and a wait on a condition that only the device can tell.
 "use strict";
 
+const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
+const { before, after } = require("node:test");
 const { launch } = require("./browser");
+const { TestDevice, binDir } = require("./device");
 
 // Opens the device's address in a new page of `browser` (a window of `viewport`'s
 // size). What the page's scripts throw is kept in `page.failures`, for the test
@@ -52,4 +55,31 @@ async function zoomTo(page, zoom) {
   return page.evaluate(() => Number(document.getElementById("frame").dataset.scale));
 }
 
-module.exports = { launch, openScreen, until, installProbe, zoomTo };
+// What a file of screen tests shares: one browser, launched before its first test
+// and closed after its last (`browser()` gives it), and `withScreen(extra, body)`,
+// a device booted with `extra` arguments and its screen open, handed to `body`;
+// the test fails on anything the page's scripts threw. With `probe`, the test
+// program is put on each device first.
+function screenTests({ probe = false } = {}) {
+  let browser;
+  before(async () => {
+    browser = await launch();
+  });
+  after(async () => {
+    await browser.close();
+  });
+  async function withScreen(extra, body) {
+    const device = await TestDevice.boot(extra);
+    try {
+      if (probe) installProbe(device, binDir);
+      const page = await openScreen(browser, device);
+      await body(device, page);
+      assert.deepEqual(page.failures, []);
+    } finally {
+      await device.stop();
+    }
+  }
+  return { browser: () => browser, withScreen };
+}
+
+module.exports = { launch, openScreen, until, installProbe, zoomTo, screenTests };
