@@ -75,6 +75,7 @@ class Parts {
   LookupCopies& lookups() { return lookups_; }
   Journal& journal() { return journal_; }
   const Journal& journal() const { return journal_; }
+  Console& console() { return console_; }
   const Console& console() const { return console_; }
   DialogFonts& fonts() { return fonts_; }
 

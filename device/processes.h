@@ -39,7 +39,7 @@ class ProcessTable {
   // How many exit codes are kept, the newest.
   static constexpr std::size_t kExitsKept = 1024;
 
-  ProcessTable(Journal& journal, const Console& console) : journal_(journal), console_(console) {}
+  ProcessTable(Journal& journal, Console& console) : journal_(journal), console_(console) {}
 
   // Starts a host program as a device process with `environment` ("NAME=value"
   // entries set anew); returns its pid, or 0 with `error`.
@@ -72,7 +72,7 @@ class ProcessTable {
 
  private:
   Journal& journal_;
-  const Console& console_;
+  Console& console_;
   std::map<int, Process> processes_;
   std::deque<std::pair<int, int>> exits_;  // pid and exit code, newest last
 };

@@ -90,7 +90,15 @@ WebScreen::Now WebScreen::Latest() {
     Clock::time_point end = Clock::now();
     nextMaking_ = end + kRestPerMaking * (end - start);
   }
-  return {state_, revision_, stateJournal_, JournalToTell()};
+  return {state_, revision_, stateJournal_, JournalToTell(), parts_.console().LastSeq()};
+}
+
+std::string WebScreen::NoticeMessage(uint64_t seq, bool recent) const {
+  nlohmann::json notices = nlohmann::json::array();
+  for (const Console::Line& line : parts_.console().Recent())
+    if (line.seq > seq) notices.push_back({{"seq", line.seq}, {"text", line.text}});
+  nlohmann::json message = {{"type", "notice"}, {"recent", recent}, {"notices", std::move(notices)}};
+  return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string WebScreen::JournalMessage(uint64_t seq) {
