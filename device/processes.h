@@ -70,7 +70,12 @@ class ProcessTable {
   bool Started(int pid) const;
   const std::map<int, Process>& All() const { return processes_; }
 
+  // How many times its verbs have changed what it owns: unchanged, the screen
+  // shows nothing new of it.
+  uint64_t changes() const { return changes_; }
+
  private:
+  uint64_t changes_ = 0;
   Journal& journal_;
   Console& console_;
   std::map<int, Process> processes_;

@@ -30,7 +30,8 @@
 //                    how deep it nests.
 //
 // Owns: the token, the connections' slots (admissions.h), the joined pages, the state message last made, its
-// revision, the screen's digests it was made from and each window's
+// revision, the screen's digests it was made from (and the parts' count of changes
+// they were made at) and each window's
 // part of it, the count of the pages' unread answers. Changed by: MakeToken, ListeningOn, Admit (a connection's ticket), Join (a page's
 // WebSocket is up), Command (a page's message), Publish, which the device runs
 // whenever it has settled, and Latest, which makes the state anew when a page is
@@ -141,6 +142,7 @@ class WebScreen {
   };
   Parts::ScreenDigest digest_;       // the latest digests
   Parts::ScreenDigest shownDigest_;  // the digests state_ was made from
+  uint64_t shownChanges_ = 0;        // the parts' count of changes they were made at
   std::unordered_map<uint32_t, Piece> pieces_;  // by window, as state_ has them
   std::shared_ptr<const std::string> state_;
   uint64_t revision_ = 0;
