@@ -59,6 +59,7 @@ bool HasExtension(std::u16string_view path) {
 }  // namespace
 
 uint32_t FilePickers::Open(int pid, PickerRequest request, uint64_t journalSeq) {
+  ++changes_;
   PickerState p;
   p.folder = request.initialFolder.empty() || shell_.Kind(request.initialFolder) != 2 ? u"\\"
                                                                                        : request.initialFolder;
@@ -97,6 +98,7 @@ std::vector<Shell::Entry> FilePickers::Entries(uint32_t hwnd) const {
 }
 
 bool FilePickers::Pick(uint32_t hwnd, std::u16string_view choice, std::string& error) {
+  ++changes_;
   auto it = pickers_.find(hwnd);
   if (it == pickers_.end()) {
     error = "there is no file picker open";

@@ -64,10 +64,17 @@ class FilePickers {
   // up. A folder is entered; a file ends the picker. False with the reason when
   // it can be neither (the picker stays open).
   bool Pick(uint32_t hwnd, std::u16string_view choice, std::string& error);
-  void Cancel(uint32_t hwnd) { End(hwnd, false, {}); }
-  void WindowGone(uint32_t hwnd) { pickers_.erase(hwnd); }
+  void Cancel(uint32_t hwnd) { ++changes_; End(hwnd, false, {}); }
+  // Whether a picker is open, whose list is the host's folder as it is now.
+  bool AnyOpen() const { return !pickers_.empty(); }
+  void WindowGone(uint32_t hwnd) { ++changes_; pickers_.erase(hwnd); }
+
+  // How many times its verbs have changed what it owns: unchanged, the screen
+  // shows nothing new of it.
+  uint64_t changes() const { return changes_; }
 
  private:
+  uint64_t changes_ = 0;
   void End(uint32_t hwnd, bool picked, std::u16string path);
 
   WindowRegistry& windows_;

@@ -40,6 +40,7 @@ std::u16string Trimmed(std::u16string_view s) {
 }  // namespace
 
 uint32_t HelpViewers::Open(int pid, std::u16string_view cmdline) {
+  ++changes_;
   ViewerState v;
   v.path = Trimmed(cmdline);
   std::string bytes, why;

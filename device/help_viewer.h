@@ -31,10 +31,15 @@ class HelpViewers {
   // read shows a line saying so. Returns its window.
   uint32_t Open(int pid, std::u16string_view cmdline);
   const ViewerState* Find(uint32_t hwnd) const;
-  void Close(uint32_t hwnd) { windows_.Destroy(hwnd); }
-  void WindowGone(uint32_t hwnd) { viewers_.erase(hwnd); }
+  void Close(uint32_t hwnd) { ++changes_; windows_.Destroy(hwnd); }
+  void WindowGone(uint32_t hwnd) { ++changes_; viewers_.erase(hwnd); }
+
+  // How many times its verbs have changed what it owns: unchanged, the screen
+  // shows nothing new of it.
+  uint64_t changes() const { return changes_; }
 
  private:
+  uint64_t changes_ = 0;
   WindowRegistry& windows_;
   const Shell& shell_;
   int screenWidth_;

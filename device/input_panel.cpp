@@ -10,6 +10,7 @@ constexpr int kPanelHeight = 80;
 }  // namespace
 
 void InputPanel::Setup(bool present, int screenWidth, int screenHeight, int taskbarHeight) {
+  ++changes_;
   present_ = present;
   screenWidth_ = screenWidth;
   workBottom_ = screenHeight - taskbarHeight;
@@ -58,6 +59,7 @@ proto::SipState InputPanel::State() const {
 // A program may move the panel but not resize it: a rectangle of another size,
 // or one off the work area, leaves it where it is.
 void InputPanel::Apply(const proto::SipState& record) {
+  ++changes_;
   flags_ = record.flags;
   const int32_t* r = record.sipRect;
   // Any four numbers may come: sizes are taken in 64 bits, where none overflows.
@@ -68,4 +70,7 @@ void InputPanel::Apply(const proto::SipState& record) {
     for (int i = 0; i < 4; ++i) sip_[i] = r[i];
 }
 
-void InputPanel::Switch(bool on) { flags_ = on ? (flags_ | SIPF_ON) : (flags_ & ~uint32_t{SIPF_ON}); }
+void InputPanel::Switch(bool on) {
+  ++changes_;
+  flags_ = on ? (flags_ | SIPF_ON) : (flags_ & ~uint32_t{SIPF_ON});
+}

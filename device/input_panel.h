@@ -28,7 +28,12 @@ class InputPanel {
   // The taskbar's button; the caller leaves a locked panel as it is.
   void Switch(bool on);
 
+  // How many times its verbs have changed what it owns: unchanged, the screen
+  // shows nothing new of it.
+  uint64_t changes() const { return changes_; }
+
  private:
+  uint64_t changes_ = 0;
   void FreeArea(int32_t (&r)[4]) const;
 
   bool present_ = true;

@@ -51,6 +51,7 @@ std::vector<int> MessageBoxes::Buttons(uint32_t type) {
 
 uint32_t MessageBoxes::Open(int pid, uint32_t type, std::u16string caption, std::u16string text,
                             uint64_t journalSeq) {
+  ++changes_;
   Rect rect = BoxRect(caption, text, Buttons(type).size(), screenWidth_, workHeight_);
   uint32_t hwnd = windows_.CreateDeviceWindow(pid, proto::WindowKind::MessageBox, std::move(caption), rect);
   boxes_[hwnd] = {type, std::move(text), journalSeq};
@@ -63,6 +64,7 @@ const BoxState* MessageBoxes::Find(uint32_t hwnd) const {
 }
 
 void MessageBoxes::Answer(uint32_t box, int answer) {
+  ++changes_;
   const BoxState* b = Find(box);
   const Window* w = windows_.Find(box);
   if (b == nullptr || w == nullptr) return;
@@ -73,6 +75,7 @@ void MessageBoxes::Answer(uint32_t box, int answer) {
 }
 
 void MessageBoxes::Close(uint32_t box) {
+  ++changes_;
   const BoxState* b = Find(box);
   if (b == nullptr) return;
   std::vector<int> buttons = Buttons(b->type);

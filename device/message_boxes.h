@@ -37,9 +37,14 @@ class MessageBoxes {
   // A close request (or Esc): Cancel, or OK for a box with only OK; a box with
   // neither ignores it.
   void Close(uint32_t box);
-  void WindowGone(uint32_t hwnd) { boxes_.erase(hwnd); }
+  void WindowGone(uint32_t hwnd) { ++changes_; boxes_.erase(hwnd); }
+
+  // How many times its verbs have changed what it owns: unchanged, the screen
+  // shows nothing new of it.
+  uint64_t changes() const { return changes_; }
 
  private:
+  uint64_t changes_ = 0;
   WindowRegistry& windows_;
   Router& router_;
   Journal& journal_;

@@ -75,6 +75,7 @@ class Parts {
   LookupCopies& lookups() { return lookups_; }
   Journal& journal() { return journal_; }
   const Journal& journal() const { return journal_; }
+  Console& console() { return console_; }
   const Console& console() const { return console_; }
   DialogFonts& fonts() { return fonts_; }
 
@@ -155,6 +156,11 @@ class Parts {
     bool operator==(const ScreenDigest&) const = default;
   };
   void ScreenDigests(ScreenDigest& digest) const;
+  // A number that moves whenever a part the screen shows has changed: the sum of
+  // their own counts of changes made by their verbs (the journal's entries are
+  // no change of the screen). An open picker's list is the host's folder, which
+  // changes with no verb: while one is open the digests are the only judge.
+  uint64_t ScreenChanges() const;
 
  private:
   // The walk over what the screen shows, for each of the two (screen_state.cpp).

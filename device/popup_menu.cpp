@@ -34,6 +34,7 @@ Rect MenuRect(const std::vector<PopupMenu::Item>& items, int x, int y, int scree
 
 uint32_t PopupMenus::Open(int pid, uint32_t owner, int x, int y, std::vector<PopupMenu::Item> items,
                           uint64_t journalSeq) {
+  ++changes_;
   if (menu_) End(0);  // one menu at a time
   PopupMenu m;
   m.number = next_;
@@ -48,6 +49,7 @@ uint32_t PopupMenus::Open(int pid, uint32_t owner, int x, int y, std::vector<Pop
 }
 
 void PopupMenus::End(int64_t choice) {
+  ++changes_;
   if (!menu_) return;
   PopupMenu m = std::move(*menu_);
   menu_.reset();
@@ -63,5 +65,6 @@ bool PopupMenus::CanPick(int64_t id) const {
 }
 
 void PopupMenus::WindowGone(uint32_t hwnd) {
+  ++changes_;
   if (menu_ && menu_->owner == hwnd) End(0);
 }

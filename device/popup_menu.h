@@ -46,7 +46,12 @@ class PopupMenus {
   void WindowGone(uint32_t hwnd);
   const std::optional<PopupMenu>& Current() const { return menu_; }
 
+  // How many times its verbs have changed what it owns: unchanged, the screen
+  // shows nothing new of it.
+  uint64_t changes() const { return changes_; }
+
  private:
+  uint64_t changes_ = 0;
   Router& router_;
   Journal& journal_;
   int screenWidth_;

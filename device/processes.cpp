@@ -14,6 +14,7 @@
 int ProcessTable::Spawn(const std::string& hostPath, const std::string& devicePath,
                         const std::u16string& cmdline, const std::vector<std::string>& environment,
                         std::string& error) {
+  ++changes_;
   std::vector<std::string> env = ChildEnvironment(environment);
   std::vector<char*> envp = NullTerminated(env);
   // The command line goes as one argument, so the program sees it whole.
@@ -63,6 +64,7 @@ std::string HostProgramName(int pid) {
 }
 
 bool ProcessTable::Connected(int pid, const std::u16string& cmdline) {
+  ++changes_;
   Process& p = processes_[pid];
   if (p.connected) return false;
   if (p.pid == 0) {  // started outside the device
@@ -77,6 +79,7 @@ bool ProcessTable::Connected(int pid, const std::u16string& cmdline) {
 }
 
 void ProcessTable::Disconnected(int pid) {
+  ++changes_;
   auto it = processes_.find(pid);
   if (it == processes_.end()) return;
   it->second.connected = false;
@@ -85,6 +88,7 @@ void ProcessTable::Disconnected(int pid) {
 }
 
 void ProcessTable::Exited(int pid, int status) {
+  ++changes_;
   auto it = processes_.find(pid);
   if (it == processes_.end()) return;
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -97,11 +101,13 @@ void ProcessTable::Exited(int pid, int status) {
 }
 
 bool ProcessTable::End(int pid) {
+  ++changes_;
   const Process* p = Find(pid);
   return p != nullptr && p->spawned && p->running && ::kill(pid, SIGTERM) == 0;
 }
 
 void ProcessTable::EndAll() {
+  ++changes_;
   for (auto& [pid, p] : processes_)
     if (p.spawned && p.running) ::kill(pid, SIGTERM);
   for (int round = 0; round < 50; ++round) {

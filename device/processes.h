@@ -39,7 +39,7 @@ class ProcessTable {
   // How many exit codes are kept, the newest.
   static constexpr std::size_t kExitsKept = 1024;
 
-  ProcessTable(Journal& journal, const Console& console) : journal_(journal), console_(console) {}
+  ProcessTable(Journal& journal, Console& console) : journal_(journal), console_(console) {}
 
   // Starts a host program as a device process with `environment` ("NAME=value"
   // entries set anew); returns its pid, or 0 with `error`.
@@ -70,9 +70,14 @@ class ProcessTable {
   bool Started(int pid) const;
   const std::map<int, Process>& All() const { return processes_; }
 
+  // How many times its verbs have changed what it owns: unchanged, the screen
+  // shows nothing new of it.
+  uint64_t changes() const { return changes_; }
+
  private:
+  uint64_t changes_ = 0;
   Journal& journal_;
-  const Console& console_;
+  Console& console_;
   std::map<int, Process> processes_;
   std::deque<std::pair<int, int>> exits_;  // pid and exit code, newest last
 };

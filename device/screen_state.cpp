@@ -4,7 +4,9 @@
 // written once for two outputs, so a digest cannot leave out what the state
 // shows. The digests cost a pass over the parts' fields with no JSON, no UTF-8 and
 // no pictures made, which is what lets the web screen look after every settle
-// (most change nothing on the screen) and remake only the windows that changed.
+// (most change nothing on the screen) and remake only the windows that changed;
+// the parts' counts of changes (ScreenChanges) let it skip even that when no
+// part moved.
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -347,4 +349,9 @@ void Parts::ScreenDigests(ScreenDigest& digest) const {
   DigestOut rest;
   WalkScreen(rest, false);
   digest.rest = rest.digest();
+}
+
+uint64_t Parts::ScreenChanges() const {
+  return windows_.changes() + taskbar_.changes() + menus_.changes() + boxes_.changes() + pickers_.changes() +
+         viewers_.changes() + inputPanel_.changes() + processes_.changes();
 }

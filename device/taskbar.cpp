@@ -11,6 +11,7 @@ std::vector<TrayIcon>::iterator Taskbar::FindIcon(uint32_t hwnd, uint32_t uid) {
 }
 
 bool Taskbar::Notify(int pid, uint32_t action, const TrayIcon& icon, uint32_t flags, std::string_view image) {
+  ++changes_;
   auto it = FindIcon(icon.hwnd, icon.uid);
   // Only a window's own program changes its icons, and the callback is a window
   // message (above 16 bits are the device's own).
@@ -108,5 +109,6 @@ std::size_t Taskbar::HeldBy(int pid) const {
 }
 
 void Taskbar::WindowGone(uint32_t hwnd) {
+  ++changes_;
   std::erase_if(icons_, [hwnd](const TrayIcon& i) { return i.hwnd == hwnd; });
 }

@@ -58,7 +58,12 @@ class Taskbar {
   // not while the program that set it waits for its answer, and kept.
   const std::string& Picture(const TrayIcon& icon) const;
 
+  // How many times its verbs have changed what it owns: unchanged, the screen
+  // shows nothing new of it.
+  uint64_t changes() const { return changes_; }
+
  private:
+  uint64_t changes_ = 0;
   std::vector<TrayIcon>::iterator FindIcon(uint32_t hwnd, uint32_t uid);
   // The double click and the pen going up, once the program has taken the first tap.
   void SecondHalf(const TrayIcon& icon);

@@ -22,6 +22,7 @@ bool DeviceDrawn(proto::WindowKind kind) {
 }  // namespace
 
 const Window& WindowRegistry::Create(Window w, bool activate) {
+  ++changes_;
   w.hwnd = next_;
   next_ += 2;  // window numbers are even and never reused
   uint32_t hwnd = w.hwnd;
@@ -96,6 +97,7 @@ bool WindowRegistry::TextFits(int pid, std::size_t oldChars, std::size_t newChar
 }
 
 uint32_t WindowRegistry::CreateDeviceWindow(int pid, proto::WindowKind kind, std::u16string text, Rect rect) {
+  ++changes_;
   Window w;
   w.pid = pid;
   w.kind = kind;
@@ -114,6 +116,7 @@ void WindowRegistry::Collect(uint32_t hwnd, std::vector<uint32_t>& gone) const {
 }
 
 void WindowRegistry::Destroy(uint32_t hwnd) {
+  ++changes_;
   std::vector<uint32_t> gone;
   Collect(hwnd, gone);
   if (gone.empty()) return;
@@ -208,6 +211,7 @@ bool WindowRegistry::ShownOnScreen(uint32_t hwnd) const {
 }
 
 bool WindowRegistry::SetText(uint32_t hwnd, std::u16string text) {
+  ++changes_;
   Window* w = Mutable(hwnd);
   if (w == nullptr || !TextFits(w->pid, w->text.size(), text.size())) return false;
   Retext(*w, std::move(text));
@@ -225,6 +229,7 @@ void WindowRegistry::Retext(Window& w, std::u16string text) {
 }
 
 bool WindowRegistry::SetVisible(uint32_t hwnd, bool visible, bool activate) {
+  ++changes_;
   Window* w = Mutable(hwnd);
   if (w == nullptr) return false;
   bool was = w->visible;
@@ -234,12 +239,14 @@ bool WindowRegistry::SetVisible(uint32_t hwnd, bool visible, bool activate) {
 }
 
 bool WindowRegistry::Move(uint32_t hwnd, Rect rect) {
+  ++changes_;
   Window* w = Mutable(hwnd);
   if (w != nullptr) w->rect = rect;
   return w != nullptr;
 }
 
 bool WindowRegistry::Enable(uint32_t hwnd, bool enable) {
+  ++changes_;
   Window* w = Mutable(hwnd);
   if (w == nullptr) return false;
   bool wasDisabled = !w->enabled;
@@ -248,6 +255,7 @@ bool WindowRegistry::Enable(uint32_t hwnd, bool enable) {
 }
 
 void WindowRegistry::Activate(uint32_t hwnd) {
+  ++changes_;
   const Window* w = Find(hwnd);
   if (w == nullptr || w->parent != 0) return;
   active_ = hwnd;
@@ -257,6 +265,7 @@ void WindowRegistry::Activate(uint32_t hwnd) {
 // Of several windows with one text the topmost is found, so raising one of them
 // may change what a lookup of that text finds.
 void WindowRegistry::BringToTop(uint32_t hwnd) {
+  ++changes_;
   auto it = std::find(zorder_.begin(), zorder_.end(), hwnd);
   if (it == zorder_.end()) return;
   std::rotate(zorder_.begin(), it, it + 1);
@@ -266,6 +275,7 @@ void WindowRegistry::BringToTop(uint32_t hwnd) {
 
 int64_t WindowRegistry::Answer(uint32_t hwnd, uint32_t message, int64_t wParam, const std::u16string& textIn,
                                uint32_t textMax, std::u16string& textOut, Notifications& notify) {
+  ++changes_;
   Window* w = Mutable(hwnd);
   if (w == nullptr) return 0;
   auto control = controls_.find(hwnd);
@@ -289,6 +299,7 @@ int64_t WindowRegistry::Answer(uint32_t hwnd, uint32_t message, int64_t wParam, 
 }
 
 void WindowRegistry::Click(uint32_t hwnd) {
+  ++changes_;
   const Window* w = Find(hwnd);
   auto control = controls_.find(hwnd);
   if (w == nullptr || control == controls_.end()) return;
@@ -317,10 +328,12 @@ void WindowRegistry::ClearOtherRadios(const Window& radio) {
 // What a person types is taken whatever the program's budget: it is no more than a
 // command carries.
 void WindowRegistry::Type(uint32_t hwnd, std::u16string text) {
+  ++changes_;
   if (Window* w = Mutable(hwnd)) Retext(*w, std::move(text));
 }
 
 void WindowRegistry::Select(uint32_t hwnd, int row) {
+  ++changes_;
   auto control = controls_.find(hwnd);
   if (control != controls_.end()) control->second.selected = row;
 }

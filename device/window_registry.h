@@ -97,7 +97,12 @@ class WindowRegistry {
   void Type(uint32_t hwnd, std::u16string text);
   void Select(uint32_t hwnd, int row);
 
+  // How many times its verbs have changed what it owns: unchanged, the screen
+  // shows nothing new of it.
+  uint64_t changes() const { return changes_; }
+
  private:
+  uint64_t changes_ = 0;
   Window* Mutable(uint32_t hwnd);
   void ClearOtherRadios(const Window& radio);
   void Collect(uint32_t hwnd, std::vector<uint32_t>& gone) const;

@@ -29,6 +29,7 @@ constexpr PageRoute kPageRoutes[] = {
     {"/keyboard.js", "keyboard.js", "text/javascript; charset=utf-8"},
     {"/keys.js", "keys.js", "text/javascript; charset=utf-8"},
     {"/journal.js", "journal.js", "text/javascript; charset=utf-8"},
+    {"/notices.js", "notices.js", "text/javascript; charset=utf-8"},
     {"/main.js", "main.js", "text/javascript; charset=utf-8"},
 };
 

@@ -1,5 +1,8 @@
 #include "web_screen.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
 
 #include "control.h"
@@ -77,20 +80,45 @@ WebScreen::Now WebScreen::Latest() {
     stale_ = false;
     Clock::time_point start = Clock::now();
     // Most settles change nothing on the screen (a journal entry, a message
-    // handed over): the digests say so at a fraction of the state's cost. When
-    // they moved, only the windows whose digest moved are written out again.
-    parts_.ScreenDigests(digest_);
-    if (!state_ || digest_ != shownDigest_) {
-      shownDigest_ = digest_;
-      stateJournal_ = parts_.journal().LastSeq();
-      state_ = std::make_shared<const std::string>(StateMessage());
-      ++revision_;
-      journalTold_ = stateJournal_;
+    // handed over): the parts' counts of changes say so for nothing; when one
+    // moved, the digests say whether the screen did, and only the windows whose
+    // digest moved are written out again.
+    uint64_t changes = parts_.ScreenChanges();
+    if (!state_ || changes != shownChanges_ || parts_.pickers().AnyOpen()) {
+      parts_.ScreenDigests(digest_);
+      shownChanges_ = changes;
+      if (!state_ || digest_ != shownDigest_) {
+        shownDigest_ = digest_;
+        stateJournal_ = parts_.journal().LastSeq();
+        state_ = std::make_shared<const std::string>(StateMessage());
+        ++revision_;
+        journalTold_ = stateJournal_;
+      }
     }
+#ifdef TAVRO_CHECK_SCREEN_CHANGES
+    // The sanitizer build checks the counts against the digests at every settle:
+    // a verb that changes the screen without counting it would leave the pages
+    // showing what is gone.
+    else {
+      parts_.ScreenDigests(digest_);
+      if (digest_ != shownDigest_) {
+        std::fputs("tavro-device: the screen changed and no part counted the change\n", stderr);
+        std::abort();
+      }
+    }
+#endif
     Clock::time_point end = Clock::now();
     nextMaking_ = end + kRestPerMaking * (end - start);
   }
-  return {state_, revision_, stateJournal_, JournalToTell()};
+  return {state_, revision_, stateJournal_, JournalToTell(), parts_.console().LastSeq()};
+}
+
+std::string WebScreen::NoticeMessage(uint64_t seq, bool recent) const {
+  nlohmann::json notices = nlohmann::json::array();
+  for (const Console::Line& line : parts_.console().Recent())
+    if (line.seq > seq) notices.push_back({{"seq", line.seq}, {"text", line.text}});
+  nlohmann::json message = {{"type", "notice"}, {"recent", recent}, {"notices", std::move(notices)}};
+  return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string WebScreen::JournalMessage(uint64_t seq) {

@@ -15,6 +15,11 @@
 //                    the whole state would say nothing new; at most one every
 //                    25 ms, so a burst of entries is one message (the page
 //                    fetches the new entries with `journal --since N`);
+//                  {"type": "notice", "recent": BOOL, "notices": [{"seq": N, "text": TEXT}, ...]}
+//                    the console's lines (console.h) the page has not had, oldest
+//                    first, --quiet or not: once to a page that joins, "recent"
+//                    and with the lines kept (perhaps none), then the new ones as
+//                    they are said;
 //                  {"type": "reply", "id": ID, ...}  a command's answer (page_replies.h)
 //   from the page  {"id": ID, "command": ["tap", "65552", "1"]}
 //                    one of the ctl commands a person's input is (the rows
@@ -25,7 +30,8 @@
 //                    how deep it nests.
 //
 // Owns: the token, the connections' slots (admissions.h), the joined pages, the state message last made, its
-// revision, the screen's digests it was made from and each window's
+// revision, the screen's digests it was made from (and the parts' count of changes
+// they were made at) and each window's
 // part of it, the count of the pages' unread answers. Changed by: MakeToken, ListeningOn, Admit (a connection's ticket), Join (a page's
 // WebSocket is up), Command (a page's message), Publish, which the device runs
 // whenever it has settled, and Latest, which makes the state anew when a page is
@@ -90,16 +96,21 @@ class WebScreen {
   // A message from a page.
   void Command(const std::shared_ptr<WebClient>& client, std::string_view message);
   // The state message as it is now, with its revision, which grows by one each
-  // time the screen changes, and the journal's last number, when it was made and now.
+  // time the screen changes, the journal's last number, when it was made and now,
+  // and the number of the console's last line.
   struct Now {
     std::shared_ptr<const std::string> state;
     uint64_t revision;
     uint64_t stateJournal;
     uint64_t journal;
+    uint64_t notices;
   };
   Now Latest();
   // The message that tells a page the journal's last number is `seq`.
   static std::string JournalMessage(uint64_t seq);
+  // The message of the console's recent lines numbered after `seq`; `recent`
+  // for the first a page is sent.
+  std::string NoticeMessage(uint64_t seq, bool recent) const;
   // The device has settled: the state may have changed, and every page is told.
   void Publish();
 
@@ -131,6 +142,7 @@ class WebScreen {
   };
   Parts::ScreenDigest digest_;       // the latest digests
   Parts::ScreenDigest shownDigest_;  // the digests state_ was made from
+  uint64_t shownChanges_ = 0;        // the parts' count of changes they were made at
   std::unordered_map<uint32_t, Piece> pieces_;  // by window, as state_ has them
   std::shared_ptr<const std::string> state_;
   uint64_t revision_ = 0;

@@ -78,6 +78,10 @@ void WebSocketSession::Pump() {
       writing_ = std::move(now.state);
       sentRevision_ = now.revision;
       sentJournal_ = now.stateJournal;
+    } else if (!noticesSent_ || now.notices != sentNotices_) {
+      writing_ = std::make_shared<const std::string>(screen_.NoticeMessage(sentNotices_, !noticesSent_));
+      sentNotices_ = now.notices;
+      noticesSent_ = true;
     } else if (now.journal != sentJournal_) {
       writing_ = std::make_shared<const std::string>(WebScreen::JournalMessage(now.journal));
       sentJournal_ = now.journal;

@@ -4,7 +4,8 @@
 // A slow or stuck page never slows the device: one message is written at a time,
 // the state waiting to go is not a queue but the screen's latest, asked for when
 // the last write is done (a page that falls behind skips to it; one whose screen
-// is as it has it is told only the journal's number), and when
+// is as it has it is told only the journal's number; the console's lines it has
+// not had go as one message), and when
 // kMaxWaitingReplies answers wait to be sent the session reads no further commands
 // until some have gone.
 #ifndef TAVRO_DEVICE_WEB_WEBSOCKET_SESSION_H
@@ -59,6 +60,8 @@ class WebSocketSession : public WebClient, public std::enable_shared_from_this<W
   std::size_t unread_ = 0;
   uint64_t sentRevision_ = 0;                   // of the state the page has
   uint64_t sentJournal_ = 0;                    // the journal's last number the page has
+  uint64_t sentNotices_ = 0;                    // the console's last line the page has
+  bool noticesSent_ = false;                    // the page has had the recent lines
   bool reading_ = false;
   bool closed_ = false;
 };

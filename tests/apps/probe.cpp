@@ -50,7 +50,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform.h"
@@ -71,13 +73,19 @@ std::u16string gTitle;
 int gNotifications = 0;  // WM_COMMANDs from controls handled so far
 int gRows = 0;
 
-BOOL NotifyIcon(DWORD action, HWND hwnd, UINT uid, UINT callback) {
+// With a `tip`, the icon has it and the probe's picture (its icon resource 1).
+BOOL NotifyIcon(DWORD action, HWND hwnd, UINT uid, UINT callback, std::u16string_view tip = {}) {
   NOTIFYICONDATA icon = {};
   icon.cbSize = NOTIFYICONDATA_SIZE;
   icon.hWnd = hwnd;
   icon.uID = uid;
   icon.uFlags = NIF_MESSAGE;
   icon.uCallbackMessage = callback;
+  if (!tip.empty()) {
+    icon.uFlags |= NIF_TIP | NIF_ICON;
+    icon.hIcon = static_cast<HICON>(LoadImageW(gInstance, MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+    tip.copy(icon.szTip, std::size(icon.szTip) - 1);
+  }
   return Shell_NotifyIcon(action, &icon);
 }
 
@@ -119,6 +127,9 @@ INT_PTR ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case kProbeKillPartnerNested: return ToPartner(kProbeHaveMeKilled) + 1000;
     case kProbeHaveMeKilled: return ToPartner(kProbeKillPartner) + 50;
     case kProbeAddIcon: return NotifyIcon(NIM_ADD, hwnd, static_cast<UINT>(wParam), static_cast<UINT>(lParam));
+    case kProbeAddTippedIcon:
+      return NotifyIcon(NIM_ADD, hwnd, static_cast<UINT>(wParam), 0x500,
+                        u"Probe icon " + ToUtf16(std::to_string(wParam)));
     case kProbeEnable: return EnableWindow(hwnd, static_cast<BOOL>(wParam));
     case kProbeDialog: {
       std::u16string caption = u"Inner " + ToUtf16(std::to_string(wParam));

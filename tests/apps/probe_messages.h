@@ -32,6 +32,10 @@ inline constexpr unsigned kProbeBox = WM_USER + 0x09;
 // Adds a taskbar icon to the probe's window, uID wParam, callback message lParam;
 // returns Shell_NotifyIcon's result.
 inline constexpr unsigned kProbeAddIcon = WM_USER + 0x0A;
+// Adds a taskbar icon as kProbeAddIcon does (callback message 0x500), with the
+// probe's own picture (every such icon has the same) and the tip "Probe icon N"
+// (N: wParam, its uID); returns Shell_NotifyIcon's result.
+inline constexpr unsigned kProbeAddTippedIcon = WM_USER + 0x10;
 
 // Sets the text of its control wParam to "set", with SetDlgItemTextW (lParam 0) or
 // SetWindowTextW (lParam 1); returns how many notifications from its controls

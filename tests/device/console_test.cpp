@@ -1,11 +1,13 @@
 // The device's console: a line on stderr when a program it started begins and
-// ends, naming the signal that killed it; none with --quiet.
+// ends, naming the signal that killed it; none with --quiet. The lines it keeps
+// for the web screen: the last ones, numbered, each bounded.
 #include <signal.h>
 
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "console.h"
 #include "device_fixture.h"
 
 namespace {
@@ -40,6 +42,29 @@ TEST(Console, SaysWhenAProgramStartsAndWhichSignalEndedIt) {
     if (c.speaks) EXPECT_NE(log.find(expected), std::string::npos) << log;
     else EXPECT_EQ(log, "");
   }
+}
+
+TEST(Console, KeepsItsLastLinesNumberedAndBoundedQuietOrNot) {
+  Console console(true);
+  EXPECT_EQ(console.LastSeq(), 0u);
+  EXPECT_TRUE(console.Recent().empty());
+  std::size_t said = Console::kKeptLines + 10;
+  for (std::size_t i = 1; i <= said; ++i) console.Say("line " + std::to_string(i));
+  // A long line is cut to the bound, saying it was; one of two-byte letters is
+  // cut between two of them.
+  console.Say(std::string(2 * Console::kMaxLineBytes, 'x'));
+  std::string letters;
+  for (std::size_t i = 0; i < Console::kMaxLineBytes; ++i) letters += "\u00e9";
+  console.Say("xy" + letters);
+
+  const auto& recent = console.Recent();
+  ASSERT_EQ(recent.size(), Console::kKeptLines);
+  EXPECT_EQ(console.LastSeq(), said + 2);
+  EXPECT_EQ(recent.front().seq, said + 2 - Console::kKeptLines + 1);
+  EXPECT_EQ(recent.front().text, "line " + std::to_string(recent.front().seq));
+  for (std::size_t i = 1; i < recent.size(); ++i) EXPECT_EQ(recent[i].seq, recent[i - 1].seq + 1);
+  EXPECT_EQ(recent[recent.size() - 2].text, std::string(Console::kMaxLineBytes - 3, 'x') + "\u2026");
+  EXPECT_EQ(recent.back().text, "xy" + letters.substr(0, 2 * ((Console::kMaxLineBytes - 3 - 2) / 2)) + "\u2026");
 }
 
 }  // namespace

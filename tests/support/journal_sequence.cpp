@@ -44,6 +44,7 @@ const std::pair<int64_t, const char*> kMessageNames[] = {
     {kProbeHaveMeKilled, "kProbeHaveMeKilled"},
     {kProbeBox, "kProbeBox"},
     {kProbeAddIcon, "kProbeAddIcon"},
+    {kProbeAddTippedIcon, "kProbeAddTippedIcon"},
     {kDeviceDone, "kDeviceDone"},
 };
 

@@ -1,7 +1,7 @@
 // The page's one link to the device: a WebSocket to the address the page came
 // from, with its token, opened again while the device is away (it keeps its
 // token, so a page outlives its restart) until the device refuses the token. The device pushes its state on every change (or, when
-// only the journal grew, the journal's number alone); commands go
+// only the journal grew, the journal's number alone) and its console's lines; commands go
 // out as {id, command: [words]}, as `tavro-device ctl` gives them, and each
 // answer comes back as a reply with the same id.
 "use strict";
@@ -11,7 +11,7 @@ const Link = (() => {
   const waiting = new Map();  // id -> resolve of the command's promise
   let socket = null;
   let nextId = 1;
-  const handlers = { state: () => {}, status: () => {} };
+  const handlers = { state: () => {}, status: () => {}, notice: () => {} };
 
   function connect() {
     socket = new WebSocket(`ws://${location.host}/?token=${encodeURIComponent(token)}`);
@@ -19,6 +19,7 @@ const Link = (() => {
     socket.onmessage = (event) => {
       const message = JSON.parse(event.data);
       if (message.type === "state" || message.type === "journal") return handlers.state(message);
+      if (message.type === "notice") return handlers.notice(message);
       const resolve = waiting.get(message.id);
       waiting.delete(message.id);
       if (resolve) resolve(message);
@@ -62,5 +63,6 @@ const Link = (() => {
     command,
     onState(f) { handlers.state = f; },
     onStatus(f) { handlers.status = f; },
+    onNotice(f) { handlers.notice = f; },
   };
 })();

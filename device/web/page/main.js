@@ -36,5 +36,6 @@
     reportTimer = setTimeout(() => say("Connected to the device.", "ok"), 5000);
   });
 
+  Link.onNotice(Notices.take);
   Link.connect();
 })();

@@ -242,8 +242,12 @@ const Screen = (() => {
   }
 
   function render(next) {
+    const menuBefore = state && state.menu;
     state = next;
     redraw();
+    // A menu that opens below what a scrolled screen shows (zoom.js) is scrolled to.
+    const menu = state.menu && root.querySelector("[data-menu]");
+    if (menu && JSON.stringify(state.menu) !== JSON.stringify(menuBefore)) menu.scrollIntoView({ block: "nearest", inline: "nearest" });
   }
 
   // A device's key, "esc" or "enter": Esc dismisses an open menu or Start's list;
