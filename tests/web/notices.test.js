@@ -7,17 +7,11 @@
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const { TestDevice } = require("./support/device");
-const { launch, openScreen, until } = require("./support/screen");
+const { openScreen, until, screenTests } = require("./support/screen");
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-});
+const { browser } = screenTests();
 
 const shown = (page) => page.locator("#notice.fresh");
 const listed = (page) => page.locator("#notice-list li").allTextContents();
@@ -26,7 +20,7 @@ for (const extra of [[], ["--quiet"]])
   test(`a failed open and a program killed by a signal are said on the page (${extra.join(" ") || "by default"})`, async () => {
     const device = await TestDevice.boot(["--no-autostart", ...extra]);
     try {
-      const page = await openScreen(browser, device);
+      const page = await openScreen(browser(), device);
       const reply = await page.evaluate(() => Link.command("open", "\\nothere.exe"));
       assert.equal(reply.status, 1);
       await until(async () => /could not open \\nothere\.exe: no such file/.test(await shown(page).textContent().catch(() => "")),
@@ -49,7 +43,7 @@ for (const extra of [[], ["--quiet"]])
       assert.equal(lines[1], `${pid} \\bin\\sleep.exe started, command line "60"`);
       assert.ok(lines[2].startsWith(killed), lines[2]);
       assert.equal(await page.locator("#notices-open").textContent(), "Messages (3)");
-      const later = await openScreen(browser, device);
+      const later = await openScreen(browser(), device);
       await until(async () => (await listed(later)).length === 3, "a later page lists the recent lines");
       assert.deepEqual(await listed(later), lines);
       assert.equal(await shown(later).count(), 0);

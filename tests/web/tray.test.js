@@ -3,17 +3,11 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const { TestDevice, binDir } = require("./support/device");
-const { launch, openScreen, until, installProbe } = require("./support/screen");
+const { openScreen, until, installProbe, screenTests } = require("./support/screen");
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-});
+const { browser } = screenTests();
 
 const kProbeAddTippedIcon = "0x410";  // WM_USER + 0x10 (tests/apps/probe_messages.h)
 
@@ -21,7 +15,7 @@ test("two icons with the same picture are told apart by their tips", async () =>
   const device = await TestDevice.boot(["--no-autostart"]);
   try {
     installProbe(device, binDir);
-    const page = await openScreen(browser, device);
+    const page = await openScreen(browser(), device);
     await device.ctl("open", "\\bin\\probe.exe", "window Tips");
     await device.ctl("wait", "window", "Tips");
     const hwnd = (await device.state()).windows.find((w) => w.text === "Tips").hwnd;

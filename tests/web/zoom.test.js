@@ -65,7 +65,7 @@ test("at 2x in a small window the screen scrolls in its box and the taskbar stay
   const viewport = { width: 800, height: 400 };
   const device = await TestDevice.boot(["--screen", "240x320"]);
   try {
-    const page = await openScreen(browser, device, viewport);
+    const page = await openScreen(browser(), device, viewport);
     await device.ctl("wait", "window", "\\windows\\tavro.tavro");
     assert.equal(await zoomTo(page, "2"), 2);
     const size = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);
