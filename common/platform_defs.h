@@ -5,6 +5,12 @@
 #ifndef TAVRO_PLATFORM_DEFS_H
 #define TAVRO_PLATFORM_DEFS_H
 
+// The desktop build (mingw-w64, and windres for the resource scripts) takes every
+// one of these from the platform's own headers.
+#if defined(TAVRO_DESKTOP)
+#include "desktop_defs.h"
+#else
+
 // Window styles.
 #define WS_OVERLAPPED      0x00000000L
 #define WS_POPUP           0x80000000L
@@ -229,4 +235,5 @@
 #define LANG_GERMAN        0x07
 #define SUBLANG_GERMAN     0x01
 
+#endif  // !TAVRO_DESKTOP
 #endif
