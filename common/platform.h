@@ -276,15 +276,7 @@ BOOL GetOpenFileNameW(LPOPENFILENAME lpofn);
 DWORD CommDlgExtendedError();
 
 // The soft input panel. cbSize: SIPINFO_SIZE.
-struct SIPINFO {
-  DWORD cbSize;
-  DWORD fdwFlags;
-  RECT rcVisibleDesktop;
-  RECT rcSipRect;
-  DWORD dwImDataSize;
-  void* pvImData;
-};
-BOOL SHSipInfo(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni);
+#include "soft_input_panel.h"
 
 // Strings.
 int lstrlenW(LPCWSTR lpString);

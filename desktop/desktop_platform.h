@@ -1,7 +1,8 @@
 // The seam of common/platform.h for the desktop build: the programs compile against
 // the platform's own headers, as installed with mingw-w64, and against three small
-// pieces of the desktop build's own:
-//   - input_panel.h: the handheld's input panel call, which a desktop lacks;
+// pieces of the project's own:
+//   - common/soft_input_panel.h: the handheld's input panel call, which a desktop lacks
+//     (desktop/input_panel.cpp answers it);
 //   - the records' sizes, which on the handheld are fixed numbers;
 //   - desktop_adapters.h: the two calls whose desktop behaviour departs from what
 //     the programs rely on (a hidden dialog that the dialog loop would show, a tray
@@ -21,12 +22,14 @@
 #include <cstdint>
 
 #include "desktop_adapters.h"
-#include "input_panel.h"
+#include "soft_input_panel.h"
+#include "platform_defs.h"
 
 // What cbSize and lStructSize state: the desktop's records are larger than the
 // handheld's, and their size depends on the word size.
 #define NOTIFYICONDATA_SIZE   (sizeof(NOTIFYICONDATAW))
 #define SHELLEXECUTEINFO_SIZE (sizeof(SHELLEXECUTEINFOW))
 #define OPENFILENAME_SIZE     (sizeof(OPENFILENAMEW))
+#define SIPINFO_SIZE          (sizeof(SIPINFO))
 
 #endif

@@ -127,6 +127,18 @@ HWND OpenMenu() {
   return menu != nullptr && IsWindowVisible(menu) ? menu : nullptr;
 }
 
+bool MenuTakesInput() {
+  HWND menu = OpenMenu();
+  if (menu == nullptr) return false;
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  DWORD thread = GetWindowThreadProcessId(menu, nullptr);
+  if (!GetGUIThreadInfo(thread, &info)) return false;
+  HWND front = GetForegroundWindow();
+  return (info.flags & GUI_INMENUMODE) != 0 && info.hwndCapture == menu && front != nullptr &&
+         GetWindowThreadProcessId(front, nullptr) == thread;
+}
+
 namespace {
 
 // The lines menu_reader.dll sends back, gathered by a window of this program.

@@ -44,6 +44,10 @@ bool ClickTrayIcon();
 
 // The open popup menu's window, or nullptr.
 HWND OpenMenu();
+// True once the open menu's loop runs: its thread is in menu mode, the menu holds
+// the mouse and the thread's window is in front, so that a key or a click now
+// reaches the menu. The menu's window shows a moment before.
+bool MenuTakesInput();
 struct MenuItem {
   UINT id;
   bool separator;

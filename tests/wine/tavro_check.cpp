@@ -43,24 +43,19 @@ struct Run {
   std::wstring why;  // what the failing check saw
 };
 
-template <std::size_t N>
-void SetText(WCHAR (&field)[N], LPCWSTR text) {
-  lstrcpynW(field, text, static_cast<int>(N));
-}
-
 ConfigRecord StartRecord() {
   ConfigRecord record;
   SetSetupDefaults(&record);
-  SetText(record.AppletPath, kAppletPath);
-  SetText(record.Title, L"Calc");
-  SetText(record.AboutLine1, L"Tavro on the desktop");
-  SetText(record.AboutLine2, L"line two");
-  SetText(record.AboutLine3, L"line three");
+  CopyConfigText(record.AppletPath, kAppletPath);
+  CopyConfigText(record.Title, L"Calc");
+  CopyConfigText(record.AboutLine1, L"Tavro on the desktop");
+  CopyConfigText(record.AboutLine2, L"line two");
+  CopyConfigText(record.AboutLine3, L"line three");
   record.CloseItem = 1;
   record.IconIndex = 3;
   record.CloseConfirm = 1;
-  SetText(record.CloseText, kCloseQuestion);
-  SetText(record.SpareText, kCloseQuestion);
+  CopyConfigText(record.CloseText, kCloseQuestion);
+  CopyConfigText(record.SpareText, record.CloseText);
   return record;
 }
 
@@ -108,7 +103,7 @@ bool StartTray(Run& run) {
 // Clicks the icon and waits for the menu.
 bool OpenTrayMenu(Run& run) {
   if (!ClickTrayIcon()) return Fail(run, L"the tray shows no icon to click");
-  if (!WaitFor([] { return OpenMenu() != nullptr; })) return Fail(run, L"no menu opened on the click");
+  if (!WaitFor(MenuTakesInput)) return Fail(run, L"no menu opened on the click");
   return true;
 }
 
@@ -116,7 +111,7 @@ bool OpenTrayMenu(Run& run) {
 // while the setup is open, so a click cannot reach the icon then.
 bool OpenMenuAsShell(Run& run) {
   PostMessageW(run.tray, WM_USER + 100, 1, WM_LBUTTONDOWN);
-  return WaitFor([] { return OpenMenu() != nullptr; }) || Fail(run, L"no menu opened on the icon's message");
+  return WaitFor(MenuTakesInput) || Fail(run, L"no menu opened on the icon's message");
 }
 
 bool Choose(Run& run, UINT id) {
