@@ -100,10 +100,18 @@ bool StartTray(Run& run) {
   return true;
 }
 
+// What was seen when no menu took input after `what`.
+std::wstring NoMenuWhy(const std::wstring& what) {
+  if (OpenMenu() == nullptr) return L"no menu opened on " + what;
+  WCHAR front[128] = {};
+  GetClassNameW(GetForegroundWindow(), front, 128);
+  return L"a menu opened on " + what + L" but does not take input (in front: " + front + L")";
+}
+
 // Clicks the icon and waits for the menu.
 bool OpenTrayMenu(Run& run) {
   if (!ClickTrayIcon()) return Fail(run, L"the tray shows no icon to click");
-  if (!WaitFor(MenuTakesInput)) return Fail(run, L"no menu opened on the click");
+  if (!WaitFor(MenuTakesInput)) return Fail(run, NoMenuWhy(L"the click"));
   return true;
 }
 
@@ -111,7 +119,7 @@ bool OpenTrayMenu(Run& run) {
 // while the setup is open, so a click cannot reach the icon then.
 bool OpenMenuAsShell(Run& run) {
   PostMessageW(run.tray, WM_USER + 100, 1, WM_LBUTTONDOWN);
-  return WaitFor(MenuTakesInput) || Fail(run, L"no menu opened on the icon's message");
+  return WaitFor(MenuTakesInput) || Fail(run, NoMenuWhy(L"the icon's message"));
 }
 
 bool Choose(Run& run, UINT id) {
