@@ -13,7 +13,7 @@ namespace {
 const WCHAR kFolder[] = L"\\Tavro";
 const WCHAR kFile[] = L"\\tavro.tavro";
 
-// The settings folder, or the current folder where the desktop names none.
+// The settings folder; where the desktop names none, \Tavro on the current drive.
 LPCWSTR MakeConfigPath() {
   static WCHAR path[MAX_PATH + sizeof kFolder / sizeof kFolder[0] + sizeof kFile / sizeof kFile[0]];
   if (SHGetFolderPathW(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK)
