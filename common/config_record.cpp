@@ -25,11 +25,11 @@ constexpr FieldSpan kFields[] = {
     {offsetof(ConfigRecord, CloseText), sizeof(ConfigRecord::CloseText)},
 };
 
-constexpr WCHAR kTrayCloseQuestion[] = u"You want realy quit this tool?";
+constexpr WCHAR kTrayCloseQuestion[] = TEXT("You want realy quit this tool?");
 // The temporary file is `path` + "." + the writer's process id + ".new": a name
 // of its own for each writer, so that two saves at once never write into one file
 // and each rename installs a whole record.
-constexpr WCHAR kTempSuffix[] = u".new";
+constexpr WCHAR kTempSuffix[] = TEXT(".new");
 constexpr int kTempSuffixChars = sizeof(kTempSuffix) / sizeof(WCHAR) - 1;
 constexpr int kProcessIdChars = 10;  // a DWORD in decimal
 
@@ -48,11 +48,11 @@ bool MakeTempPath(LPCWSTR path, WCHAR (&temp)[kTempPathChars]) {
     temp[length] = path[length];
     ++length;
   }
-  temp[length++] = u'.';
+  temp[length++] = TEXT('.');
   WCHAR digits[kProcessIdChars];
   int count = 0;
   for (DWORD id = GetCurrentProcessId(); count == 0 || id != 0; id /= 10)
-    digits[count++] = static_cast<WCHAR>(u'0' + id % 10);
+    digits[count++] = static_cast<WCHAR>(TEXT('0') + id % 10);
   while (count > 0) temp[length++] = digits[--count];
   for (int i = 0; i <= kTempSuffixChars; ++i) temp[length + i] = kTempSuffix[i];
   return true;

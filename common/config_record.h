@@ -18,7 +18,14 @@ constexpr int kConfigTextChars = 80;
 constexpr int kConfigTitleChars = 40;
 
 // The file every program uses unless told otherwise; the setup always edits it.
-inline constexpr WCHAR kDefaultConfigPath[] = u"\\windows\\tavro.tavro";
+#if defined(TAVRO_DESKTOP)
+// On the desktop it lies in the person's own settings folder, named by its full
+// path (desktop/config_path.cpp), which is the path the shell's association hands
+// the tray tool, so that the setup finds the tool it started by that text.
+extern const LPCWSTR kDefaultConfigPath;
+#else
+inline constexpr WCHAR kDefaultConfigPath[] = TEXT("\\windows\\tavro.tavro");
+#endif
 
 struct ConfigRecord {
   WCHAR SpareText[kConfigTextChars];   // the setup stores CloseText here too; unused

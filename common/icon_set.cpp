@@ -2,19 +2,19 @@
 
 // In resource order: row r of the setup's list is resource 102 + r.
 const LPCWSTR kIconNames[kIconCount] = {
-    u"Logo",     // 102
-    u"Tree",     // 103
-    u"Smily",    // 104
-    u"Circle",   // 105
-    u"Glass",    // 106
-    u"PC",       // 107
-    u"Watch",    // 108
-    u"Pen",      // 109
-    u"Folder",   // 110
-    u"Disk",     // 111
-    u"Arrow",    // 112
-    u"Light",    // 113
-    u"Triangle", // 114
+    TEXT("Logo"),     // 102
+    TEXT("Tree"),     // 103
+    TEXT("Smily"),    // 104
+    TEXT("Circle"),   // 105
+    TEXT("Glass"),    // 106
+    TEXT("PC"),       // 107
+    TEXT("Watch"),    // 108
+    TEXT("Pen"),      // 109
+    TEXT("Folder"),   // 110
+    TEXT("Disk"),     // 111
+    TEXT("Arrow"),    // 112
+    TEXT("Light"),    // 113
+    TEXT("Triangle"), // 114
 };
 
 WORD IconResourceFor(int32_t iconIndex) {

@@ -2,11 +2,21 @@
 // and call the programs use, with the platform's names and numeric values, and
 // nothing else. platform/ implements it on Linux against tavro-device.
 //
-// Text is UTF-16 (WCHAR is char16_t, literals are u"..."). A window handle is a
-// number handed out by the device and means the same window in every process;
-// menus, icons, files and resources are handles local to the process.
+// Text is UTF-16 (WCHAR is char16_t, literals are TEXT("..."), which is u"..."). A
+// window handle is a number handed out by the device and means the same window in
+// every process; menus, icons, files and resources are handles local to the
+// process.
+//
+// The same programs build for the desktop with mingw-w64: there the platform's own
+// headers take this one's place (desktop/desktop_platform.h), and the programs
+// compile unchanged against either, which is why they write their literals with
+// TEXT, their procedures with CALLBACK and their entry point as wWinMain.
 #ifndef TAVRO_PLATFORM_H
 #define TAVRO_PLATFORM_H
+
+#if defined(TAVRO_DESKTOP)
+#include "desktop_platform.h"
+#else
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +26,9 @@
 #define WINAPI
 #define CALLBACK
 #define APIENTRY
+
+// A text literal of the platform's characters: TEXT("Calc") is u"Calc".
+#define TEXT(quote) u##quote
 
 typedef int BOOL;
 typedef unsigned char BYTE;
@@ -66,7 +79,7 @@ typedef void* HGLOBAL;
 #define HIWORD(l) ((WORD)((((uintptr_t)(l)) >> 16) & 0xFFFF))
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)(((WORD)(l)) | ((DWORD)(WORD)(h) << 16)))
 
-typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef INT_PTR (CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
 struct RECT {
   LONG left;
@@ -194,8 +207,29 @@ typedef SHELLEXECUTEINFO* LPSHELLEXECUTEINFO;
 BOOL ShellExecuteEx(LPSHELLEXECUTEINFO lpExecInfo);
 
 // Processes: the program is a device path; the command line is its whole
-// command line, as ShellExecuteEx gives it.
-struct STARTUPINFOW;
+// command line, as ShellExecuteEx gives it. The device takes no start-up record
+// (the handheld ignores it); cb states the record's size for a platform that reads
+// it.
+struct STARTUPINFOW {
+  DWORD cb;
+  LPWSTR lpReserved;
+  LPWSTR lpDesktop;
+  LPWSTR lpTitle;
+  DWORD dwX;
+  DWORD dwY;
+  DWORD dwXSize;
+  DWORD dwYSize;
+  DWORD dwXCountChars;
+  DWORD dwYCountChars;
+  DWORD dwFillAttribute;
+  DWORD dwFlags;
+  WORD wShowWindow;
+  WORD cbReserved2;
+  BYTE* lpReserved2;
+  HANDLE hStdInput;
+  HANDLE hStdOutput;
+  HANDLE hStdError;
+};
 typedef STARTUPINFOW* LPSTARTUPINFOW;
 struct PROCESS_INFORMATION {
   HANDLE hProcess;
@@ -242,15 +276,7 @@ BOOL GetOpenFileNameW(LPOPENFILENAME lpofn);
 DWORD CommDlgExtendedError();
 
 // The soft input panel. cbSize: SIPINFO_SIZE.
-struct SIPINFO {
-  DWORD cbSize;
-  DWORD fdwFlags;
-  RECT rcVisibleDesktop;
-  RECT rcSipRect;
-  DWORD dwImDataSize;
-  void* pvImData;
-};
-BOOL SHSipInfo(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni);
+#include "soft_input_panel.h"
 
 // Strings.
 int lstrlenW(LPCWSTR lpString);
@@ -259,6 +285,10 @@ int lstrcmpW(LPCWSTR lpString1, LPCWSTR lpString2);
 
 // Every program provides its entry point; the platform's main calls it with the
 // command line (the arguments joined by single blanks) and exits with its result.
+// The programs name it wWinMain, the desktop's name for the entry that takes the
+// command line as UTF-16; here both names are the one entry.
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nShowCmd);
+#define wWinMain WinMain
 
+#endif  // !TAVRO_DESKTOP
 #endif

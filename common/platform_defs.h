@@ -5,6 +5,12 @@
 #ifndef TAVRO_PLATFORM_DEFS_H
 #define TAVRO_PLATFORM_DEFS_H
 
+// The desktop build (mingw-w64, and windres for the resource scripts) takes every
+// one of these from the platform's own headers.
+#if defined(TAVRO_DESKTOP)
+#include "desktop_defs.h"
+#else
+
 // Window styles.
 #define WS_OVERLAPPED      0x00000000L
 #define WS_POPUP           0x80000000L
@@ -211,14 +217,6 @@
 #define FNERR_INVALIDFILENAME 0x3002
 #define FNERR_BUFFERTOOSMALL 0x3003
 
-// Soft input panel.
-#define SPI_SETSIPINFO     0x00E0
-#define SPI_GETSIPINFO     0x00E1
-#define SIPF_OFF           0x00000000
-#define SIPF_ON            0x00000001
-#define SIPF_DOCKED        0x00000002
-#define SIPF_LOCKED        0x00000004
-
 // The sizes of the platform's records, which their cbSize must state.
 #define NOTIFYICONDATA_SIZE   152
 #define SHELLEXECUTEINFO_SIZE 60
@@ -228,5 +226,16 @@
 // Resource language: German (Germany).
 #define LANG_GERMAN        0x07
 #define SUBLANG_GERMAN     0x01
+
+#endif  // !TAVRO_DESKTOP
+
+// Soft input panel: the handheld's alone, so the desktop build takes them from
+// here too.
+#define SPI_SETSIPINFO     0x00E0
+#define SPI_GETSIPINFO     0x00E1
+#define SIPF_OFF           0x00000000
+#define SIPF_ON            0x00000001
+#define SIPF_DOCKED        0x00000002
+#define SIPF_LOCKED        0x00000004
 
 #endif

@@ -2,4 +2,4 @@
 #include "platform.h"
 #include "switch_input_panel.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) { return SwitchInputPanel(false); }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) { return SwitchInputPanel(false); }

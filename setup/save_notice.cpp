@@ -4,9 +4,9 @@
 #include "platform.h"
 #include "setup.h"
 
-static const WCHAR kSaveFailedCaption[] = u"TAVRO-Setup [Save]";
-static const WCHAR kSaveFailedStart[] = u"The settings could not be saved to ";
-static const WCHAR kSaveFailedEnd[] = u".\nThe file keeps the settings it had, and the form stays open.";
+static const WCHAR kSaveFailedCaption[] = TEXT("TAVRO-Setup [Save]");
+static const WCHAR kSaveFailedStart[] = TEXT("The settings could not be saved to ");
+static const WCHAR kSaveFailedEnd[] = TEXT(".\nThe file keeps the settings it had, and the form stays open.");
 
 // Why a save failed, by the platform's code; any other code is named by its number.
 struct SaveFailure {
@@ -14,15 +14,15 @@ struct SaveFailure {
   LPCWSTR reason;
 };
 static const SaveFailure kSaveFailures[] = {
-    {ERROR_DISK_FULL, u"the disk is full"},
-    {ERROR_ACCESS_DENIED, u"the file may not be written"},
-    {ERROR_PATH_NOT_FOUND, u"its folder does not exist"},
-    {ERROR_FILE_NOT_FOUND, u"its folder does not exist"},
-    {ERROR_TOO_MANY_OPEN_FILES, u"too many files are open"},
-    {ERROR_NOT_ENOUGH_MEMORY, u"the device is out of memory"},
-    {ERROR_INVALID_NAME, u"the path is not valid"},
+    {ERROR_DISK_FULL, TEXT("the disk is full")},
+    {ERROR_ACCESS_DENIED, TEXT("the file may not be written")},
+    {ERROR_PATH_NOT_FOUND, TEXT("its folder does not exist")},
+    {ERROR_FILE_NOT_FOUND, TEXT("its folder does not exist")},
+    {ERROR_TOO_MANY_OPEN_FILES, TEXT("too many files are open")},
+    {ERROR_NOT_ENOUGH_MEMORY, TEXT("the device is out of memory")},
+    {ERROR_INVALID_NAME, TEXT("the path is not valid")},
 };
-static const WCHAR kOtherFailure[] = u"the device reported error ";
+static const WCHAR kOtherFailure[] = TEXT("the device reported error ");
 
 // A text put together piece by piece, cut at its end and always terminated.
 struct NoticeText {
@@ -37,7 +37,7 @@ struct NoticeText {
   void AddNumber(DWORD n) {
     WCHAR digits[11] = {};
     int first = 10;
-    do digits[--first] = static_cast<WCHAR>(u'0' + n % 10);
+    do digits[--first] = static_cast<WCHAR>(TEXT('0') + n % 10);
     while ((n /= 10) != 0);
     Add(digits + first);
   }
@@ -47,7 +47,7 @@ void TellSaveFailed(HWND form, LPCWSTR path, DWORD error) {
   NoticeText notice = {{0}, 0};
   notice.Add(kSaveFailedStart);
   notice.Add(path);
-  notice.Add(u": ");
+  notice.Add(TEXT(": "));
   LPCWSTR reason = nullptr;
   for (const SaveFailure& f : kSaveFailures)
     if (f.code == error) reason = f.reason;

@@ -5,23 +5,21 @@
 // is stopped with WM_CLOSE and started by opening the file, whose extension the
 // shell associates with the tray tool.
 #include "config_record.h"
+#include "help_viewer.h"
 #include "platform.h"
 #include "setup.h"
 
-static const WCHAR kTestCaption[] = u"TAVRO-Setup [Test]";
+static const WCHAR kTestCaption[] = TEXT("TAVRO-Setup [Test]");
 static const WCHAR kTestWarning[] =
-    u"First I will Close  the old Instance!\nIf You see 2 Icon in Taskbar please wait a little while!";
-static const WCHAR kCloseTestCaption[] = u"TAVRO-Setup [Cose Test]";
-static const WCHAR kCloseTestNotice[] = u"No TAVRO open!";
+    TEXT("First I will Close  the old Instance!\nIf You see 2 Icon in Taskbar please wait a little while!");
+static const WCHAR kCloseTestCaption[] = TEXT("TAVRO-Setup [Cose Test]");
+static const WCHAR kCloseTestNotice[] = TEXT("No TAVRO open!");
 
 // The file picker: applets are ".app" files, looked for from the root.
-static const WCHAR kPickerFilter[] = u"PC-Apps\0*.app\0";  // the literal adds the closing NUL
-static const WCHAR kPickerFolder[] = u"\\";
-static const WCHAR kPickerExtension[] = u"app";
+static const WCHAR kPickerFilter[] = TEXT("PC-Apps\0*.app\0");  // the literal adds the closing NUL
+static const WCHAR kPickerFolder[] = TEXT("\\");
+static const WCHAR kPickerExtension[] = TEXT("app");
 static const DWORD kPickerPathChars = 260;
-
-static const WCHAR kHelpViewer[] = u"\\windows\\peghelp.exe";
-static const WCHAR kHelpPage[] = u"\\windows\\tavro.htm";
 
 // How Apply+Test's wait for the old tray tool gives up the processor between two
 // looks. A tool that quits at once is gone a fraction of a millisecond after its
@@ -102,10 +100,19 @@ INT_PTR OnCloseTest(HWND, int, HWND, UINT) {
   return 0;
 }
 
+// The start-up and process records are given, as the desktop requires (it writes
+// to both); the handheld ignores the first. The handles the desktop hands back are
+// not kept.
 INT_PTR OnHelp(HWND, int, HWND, UINT) {
   // The command line is handed over writable, as the call's signature asks.
-  WCHAR page[sizeof kHelpPage / sizeof kHelpPage[0]];
-  lstrcpynW(page, kHelpPage, sizeof page / sizeof page[0]);
-  CreateProcessW(kHelpViewer, page, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, nullptr);
+  WCHAR line[kHelpCommandLineChars];
+  lstrcpynW(line, kHelpCommandLine, kHelpCommandLineChars);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (CreateProcessW(kHelpViewer, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    if (process.hThread != nullptr) CloseHandle(process.hThread);
+    if (process.hProcess != nullptr) CloseHandle(process.hProcess);
+  }
   return 0;
 }

@@ -12,7 +12,7 @@ ConfigRecord Config;
 HWND Form;
 
 // The setup's window text, by which a second start finds the first.
-static const WCHAR kSetupText[] = u"TAVRO-Setup";
+static const WCHAR kSetupText[] = TEXT("TAVRO-Setup");
 
 static INT_PTR OnSetupInit(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static INT_PTR OnSetupCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -38,12 +38,12 @@ static const CommandEntry SetupCommands[] = {
     {IDC_CANCELBTN, OnCancel},
 };
 
-static INT_PTR SetupDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+static INT_PTR CALLBACK SetupDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DispatchMessageTable(SetupMessages, sizeof SetupMessages / sizeof SetupMessages[0], window,
                               message, wParam, lParam);
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
   HWND open = FindWindowW(nullptr, kSetupText);
   if (open != nullptr) {  // one setup at a time: bring the open one forward
     BringWindowToTop(open);
@@ -52,7 +52,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
   }
   SetSetupDefaults(&Config);
   LoadConfig(kDefaultConfigPath, &Config);
-  HRSRC found = FindResourceW(instance, u"TAVRO", RT_DIALOG);
+  HRSRC found = FindResourceW(instance, TEXT("TAVRO"), RT_DIALOG);
   auto* dialog = static_cast<LPCDLGTEMPLATEW>(LoadResource(instance, found));
   DialogBoxIndirectParamW(instance, dialog, nullptr, SetupDialogProc, 0);
   return 0;

@@ -6,7 +6,7 @@
 #include "platform.h"
 #include "tray.h"
 
-WCHAR ConfigPath[kConfigTextChars] = u"\\windows\\tavro.tavro";
+WCHAR ConfigPath[kConfigTextChars];
 ConfigRecord Config;
 HINSTANCE Instance;
 int32_t IconCount = 0;
@@ -33,7 +33,7 @@ static const CommandEntry HostCommands[] = {
     {IDC_REMOVEICON, RemoveTrayIcon},
 };
 
-static INT_PTR HostDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+static INT_PTR CALLBACK HostDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DispatchMessageTable(HostMessages, sizeof HostMessages / sizeof HostMessages[0], window,
                               message, wParam, lParam);
 }
@@ -47,18 +47,17 @@ static void TakeTexts() {
   CopyConfigText(CloseText, Config.CloseText);
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR cmdLine, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR cmdLine, int) {
   Instance = instance;
   SetTrayDefaults(&Config);
-  if (cmdLine[0] != 0) {
-    // A path that does not fit is not cut to another file's name: the tool ends.
-    if (lstrlenW(cmdLine) >= kConfigTextChars) return 0;
-    lstrcpynW(ConfigPath, cmdLine, kConfigTextChars);
-  }
+  LPCWSTR path = cmdLine[0] != 0 ? cmdLine : kDefaultConfigPath;
+  // A path that does not fit is not cut to another file's name: the tool ends.
+  if (lstrlenW(path) >= kConfigTextChars) return 0;
+  lstrcpynW(ConfigPath, path, kConfigTextChars);
   LoadConfig(ConfigPath, &Config);
   TakeTexts();
   if (FindWindowW(nullptr, ConfigPath) != nullptr) return 0;  // one tool per file
-  HRSRC found = FindResourceW(instance, u"TAVRO", RT_DIALOG);
+  HRSRC found = FindResourceW(instance, TEXT("TAVRO"), RT_DIALOG);
   auto* dialog = static_cast<LPCDLGTEMPLATEW>(LoadResource(instance, found));
   DialogBoxIndirectParamW(instance, dialog, nullptr, HostDialogProc, 0);
   return 0;

@@ -4,11 +4,11 @@
 #include "platform.h"
 #include "tray.h"
 
-static const WCHAR kClosePrefix[] = u"Close ";
-static const WCHAR kAboutPrefix[] = u"About ";
-static const WCHAR kShowPrefix[] = u"Show ";
-static const WCHAR kHidePrefix[] = u"Hide ";
-static const WCHAR kLineBreak[] = u"\r\n";
+static const WCHAR kClosePrefix[] = TEXT("Close ");
+static const WCHAR kAboutPrefix[] = TEXT("About ");
+static const WCHAR kShowPrefix[] = TEXT("Show ");
+static const WCHAR kHidePrefix[] = TEXT("Hide ");
+static const WCHAR kLineBreak[] = TEXT("\r\n");
 
 // Composed texts: a prefix and Title, or the About box's three lines.
 static const int kComposedChars = 80;
@@ -22,14 +22,14 @@ struct MenuRow {
   bool withTitle;
 };
 static const MenuRow kMenuRows[] = {
-    {MF_STRING, IDM_ABOUT, u"About", false},
+    {MF_STRING, IDM_ABOUT, TEXT("About"), false},
     {MF_SEPARATOR, IDM_SEPARATOR, nullptr, false},
     {MF_STRING, IDM_SHOW, kShowPrefix, true},
     {MF_STRING, IDM_HIDE, kHidePrefix, true},
 };
 static const MenuRow kCloseRows[] = {
     {MF_SEPARATOR, IDM_SEPARATOR, nullptr, false},
-    {MF_STRING, IDM_CLOSE, u"Close", false},
+    {MF_STRING, IDM_CLOSE, TEXT("Close"), false},
 };
 // How far above the screen's bottom the menu is asked for, with and without Close.
 static const int kOffsetWithClose = 122;
@@ -100,7 +100,7 @@ static const ChoiceRow kChoices[] = {
 static void AppendRows(HMENU menu, const MenuRow* rows, int count) {
   for (int i = 0; i < count; ++i) {
     WCHAR text[kComposedChars];
-    if (rows[i].text != nullptr) Compose(text, kComposedChars, rows[i].text, rows[i].withTitle ? Title : u"");
+    if (rows[i].text != nullptr) Compose(text, kComposedChars, rows[i].text, rows[i].withTitle ? Title : TEXT(""));
     AppendMenuW(menu, rows[i].flags, rows[i].id, rows[i].text != nullptr ? text : nullptr);
   }
 }

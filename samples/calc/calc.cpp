@@ -18,14 +18,14 @@ void ShowNumber(HWND dialog, long long value) {
   unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
                                            : static_cast<unsigned long long>(value);
   do {
-    digits[n++] = static_cast<WCHAR>(u'0' + magnitude % 10);
+    digits[n++] = static_cast<WCHAR>(TEXT('0') + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
   int at = 0;
-  if (value < 0) text[at++] = u'-';
+  if (value < 0) text[at++] = TEXT('-');
   while (n > 0) text[at++] = digits[--n];
   text[at] = 0;
-  SetDlgItemTextW(dialog, IDC_DISPLAY, gError ? u"Error" : text);
+  SetDlgItemTextW(dialog, IDC_DISPLAY, gError ? TEXT("Error") : text);
 }
 
 long long Apply(int op, long long a, long long b) {
@@ -72,7 +72,7 @@ bool IsKey(int id) { return id >= IDC_DIGIT0 && id <= IDC_CLEAR; }
 // Only a click on one of the keys is a key: the display tells the dialog of every
 // change of its text (EN_UPDATE, EN_CHANGE), and taking those for keys would show
 // a number again for each, which notifies again, without end.
-INT_PTR CalcProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK CalcProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
   switch (msg) {
     case WM_INITDIALOG: ShowNumber(dialog, 0); return TRUE;
     case WM_CLOSE: EndDialog(dialog, 0); return TRUE;
@@ -86,8 +86,8 @@ INT_PTR CalcProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
-  HRSRC found = FindResourceW(instance, u"CALC", RT_DIALOG);
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+  HRSRC found = FindResourceW(instance, TEXT("CALC"), RT_DIALOG);
   auto* dialog = static_cast<LPCDLGTEMPLATEW>(LoadResource(instance, found));
   DialogBoxIndirectParamW(instance, dialog, nullptr, CalcProc, 0);
   return 0;

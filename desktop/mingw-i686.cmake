@@ -1,0 +1,4 @@
+# The 32-bit Windows programs (i686).
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(TAVRO_MINGW_TRIPLE i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw.cmake)
