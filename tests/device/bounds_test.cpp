@@ -26,32 +26,16 @@
 #include "connect.h"
 #include "control.h"
 #include "device_fixture.h"
+#include "proc_stats.h"
 #include "frame.h"
 #include "journal.h"
 #include "parts.h"
 #include "platform_defs.h"
 #include "protocol.h"
+#include "raw_program.h"
 
 namespace {
 
-// A program spoken by hand: its requests are pipelined, and replies read later.
-class RawProgram {
- public:
-  explicit RawProgram(const std::string& socket, std::u16string name = u"raw")
-      : fd_(ConnectToSocket(socket)), reader_(fd_, proto::kMaxDeviceFrame) {
-    std::u16string tail = std::move(name);
-    tail += u'\0';
-    Write(proto::Hello{proto::kVersion}, tail);
-    Reply();
-  }
-  ~RawProgram() { ::close(fd_); }
-
-  template <class M>
-  void Write(const M& m, std::u16string_view tail = {}) {
-    ASSERT_TRUE(wire::WriteMessage(fd_, m, {reinterpret_cast<const char*>(tail.data()), tail.size() * 2}));
-  }
-  proto::Reply Reply() {
-    wire::Frame f{};
     proto::Reply r{};
     EXPECT_TRUE(reader_.Read(f) && f.kind == proto::Kind::Reply && wire::ReadFixed(f, r));
     return r;
@@ -73,14 +57,8 @@ bool WaitUntil(F&& condition) {
   return true;
 }
 
-// A field of /proc/PID/status in bytes (VmRSS: what is resident).
-std::size_t StatusBytes(int pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(field + ":", 0) == 0) return std::stoull(line.substr(field.size() + 1)) * 1024;
-  return 0;
-}
+// What is resident of a process now, in bytes.
+std::size_t ResidentBytes(int pid) { return static_cast<std::size_t>(std::max(0LL, MemoryOf(pid).rss)) * 1024; }
 
 JournalEntry Entry(std::string text) {
   JournalEntry e;
@@ -134,7 +112,7 @@ TEST(Journal, KeepsTheMemoryOfWhatItKeepsOnly) {
 // this was more than a gigabyte.
 TEST(Bounds, TheJournalsBoundHoldsTheDevicesMemory) {
   TestDevice device;
-  [[maybe_unused]] std::size_t before = StatusBytes(device.pid(), "VmRSS");
+  [[maybe_unused]] std::size_t before = ResidentBytes(device.pid());
   {
     RawProgram raw(device.socket());
     std::u16string text(32000, u'\u4e2d');
@@ -146,7 +124,7 @@ TEST(Bounds, TheJournalsBoundHoldsTheDevicesMemory) {
   }
   device.WaitIdle();
 #if !defined(__SANITIZE_ADDRESS__)
-  std::size_t now = StatusBytes(device.pid(), "VmRSS");
+  std::size_t now = ResidentBytes(device.pid());
   EXPECT_LT(now - before, std::size_t{64 + 16} * 1024 * 1024) << "before " << before << ", now " << now;
 #endif
 }

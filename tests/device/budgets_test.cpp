@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -17,20 +18,15 @@
 #include <gtest/gtest.h>
 
 #include "device_fixture.h"
+#include "proc_stats.h"
 #include "platform_defs.h"
 #include "program_budgets.h"
 
 namespace {
 
-// A field of /proc/PID/status in bytes (VmRSS: resident now; VmHWM: the most
-// resident so far).
-std::size_t StatusBytes(int pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(field + ":", 0) == 0) return std::stoull(line.substr(field.size() + 1)) * 1024;
-  return 0;
-}
+// What is resident of a process now, and at the most so far, in bytes.
+std::size_t ResidentBytes(int pid) { return static_cast<std::size_t>(std::max(0LL, MemoryOf(pid).rss)) * 1024; }
+std::size_t PeakBytes(int pid) { return static_cast<std::size_t>(std::max(0LL, MemoryOf(pid).peak)) * 1024; }
 
 // Lowers the most resident so far to what is resident now, so VmHWM tells the
 // peak of what follows.
@@ -80,7 +76,7 @@ TEST(Budgets, OneProgramIsRefusedAtEachBudgetAndTheDeviceStaysWithinItsFigure) {
   WriteLargePage(device.HostPath("\\bin\\large.htm"));
   device.WaitIdle();
   const int devicePid = device.pid();
-  [[maybe_unused]] const std::size_t before = StatusBytes(devicePid, "VmRSS");
+  [[maybe_unused]] const std::size_t before = ResidentBytes(devicePid);
   ResetPeak(devicePid);
 
   int out = -1;
@@ -132,9 +128,9 @@ TEST(Budgets, OneProgramIsRefusedAtEachBudgetAndTheDeviceStaysWithinItsFigure) {
     // With all of it held and its state made, the device has grown by less than
     // the figure for one program. (The sanitizers' own memory is not the device's.)
 #if !defined(__SANITIZE_ADDRESS__)
-    std::size_t peak = StatusBytes(devicePid, "VmHWM");
+    std::size_t peak = PeakBytes(devicePid);
     EXPECT_LT(peak - before, kMostBytesPerProgram)
-        << "before " << before << ", peak " << peak << ", now " << StatusBytes(devicePid, "VmRSS");
+        << "before " << before << ", peak " << peak << ", now " << ResidentBytes(devicePid);
 #endif
   }
   // Its end takes everything with it: its boxes and viewers too.

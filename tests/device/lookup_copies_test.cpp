@@ -20,36 +20,28 @@
 #include "platform_defs.h"
 #include "probe_messages.h"
 #include "protocol.h"
+#include "raw_program.h"
 
 namespace {
 
-std::string_view Bytes(const std::u16string& text) {
-  return {reinterpret_cast<const char*>(text.data()), text.size() * 2};
-}
+std::string_view Bytes(const std::u16string& text) { return RawProgram::Bytes(text); }
 
-// A program spoken by hand: each call returns the frames the device sent up to
-// and including its reply.
-class RawProgram {
+// A program that keeps its lookups: each call returns the LookupChanged frames the
+// device sent before its reply, and the reply.
+class Keeper {
  public:
-  explicit RawProgram(const std::string& socketPath)
-      : fd_(ConnectToSocket(socketPath)), reader_(fd_, proto::kMaxDeviceFrame) {
-    std::u16string tail = u"raw";
-    tail += u'\0';
-    proto::Hello hello{proto::kVersion};
-    Call(proto::Kind::Hello, &hello, sizeof hello, Bytes(tail));
-  }
-  ~RawProgram() { ::close(fd_); }
+  explicit Keeper(const std::string& socketPath) : raw_(socketPath) {}
 
   struct Heard {
     std::vector<std::u16string> changed;  // the LookupChanged texts, in order
     proto::Reply reply{};
   };
   Heard Call(proto::Kind kind, const void* fixed, std::size_t size, std::string_view tail) {
-    EXPECT_TRUE(wire::WriteFrame(fd_, kind, fixed, size, tail));
+    raw_.WriteFrame(kind, fixed, size, tail);
     Heard heard;
     for (;;) {
       wire::Frame f;
-      if (!reader_.Read(f)) {
+      if (!raw_.Read(f)) {
         ADD_FAILURE() << "the device hung up";
         return heard;
       }
@@ -78,16 +70,15 @@ class RawProgram {
   }
 
  private:
-  int fd_;
-  wire::FrameReader reader_;
+  RawProgram raw_;
 };
 
 using Texts = std::vector<std::u16string>;
 
 TEST(LookupCopies, AKeptAnswerIsToldOfBeforeTheCallThatChangedItIsAnswered) {
   TestDevice device;
-  RawProgram program(device.socket());
-  RawProgram::Heard heard = program.Find(u"Mine");
+  Keeper program(device.socket());
+  Keeper::Heard heard = program.Find(u"Mine");
   EXPECT_EQ(heard.reply.value, 0);
   EXPECT_EQ(heard.reply.flags, proto::kLookupKept);
 
@@ -99,7 +90,7 @@ TEST(LookupCopies, AKeptAnswerIsToldOfBeforeTheCallThatChangedItIsAnswered) {
   struct Step {
     const char* what;
     std::u16string lookUp;
-    std::function<RawProgram::Heard()> change;
+    std::function<Keeper::Heard()> change;
     Texts told;
   } steps[] = {
       {"renamed away", u"Mine", [&] { return program.Rename(mine, u"Yours"); }, {u"Mine"}},
@@ -118,7 +109,7 @@ TEST(LookupCopies, AKeptAnswerIsToldOfBeforeTheCallThatChangedItIsAnswered) {
 
 TEST(LookupCopies, AProgramKeepsABoundedNumberOfShortTexts) {
   TestDevice device;
-  RawProgram program(device.socket());
+  Keeper program(device.socket());
   EXPECT_EQ(program.Find(std::u16string(257, u'x')).reply.flags, 0u) << "a long text is asked every time";
   EXPECT_EQ(program.Find(std::u16string(256, u'x')).reply.flags, proto::kLookupKept);
   for (std::size_t i = 1; i < 64; ++i)

@@ -26,13 +26,15 @@ long long SumOfFields(const std::string& path, const char* const (&names)[N]) {
 }
 
 constexpr const char* kResident[] = {"VmRSS:"};
+constexpr const char* kPeak[] = {"VmHWM:"};
 constexpr const char* kPrivate[] = {"Private_Clean:", "Private_Dirty:"};
 constexpr const char* kSwitches[] = {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"};
 
 }  // namespace
 
 ProcessMemory MemoryOf(pid_t pid) {
-  return {SumOfFields(ProcFile(pid, "status"), kResident), SumOfFields(ProcFile(pid, "smaps_rollup"), kPrivate)};
+  return {SumOfFields(ProcFile(pid, "status"), kResident), SumOfFields(ProcFile(pid, "status"), kPeak),
+          SumOfFields(ProcFile(pid, "smaps_rollup"), kPrivate)};
 }
 
 Wakeups WakeupsOf(pid_t pid) {

@@ -1,13 +1,14 @@
 // What the kernel says about a running process, from /proc: the memory it holds
 // and how often it has been woken.
-#ifndef TAVRO_BENCH_PROC_STATS_H
-#define TAVRO_BENCH_PROC_STATS_H
+#ifndef TAVRO_HARNESS_PROC_STATS_H
+#define TAVRO_HARNESS_PROC_STATS_H
 
 #include <sys/types.h>
 
 // Sizes in KB (the kernel's kB: 1024 bytes), -1 where /proc has none.
 struct ProcessMemory {
   long long rss = -1;      // VmRSS of /proc/PID/status: resident now
+  long long peak = -1;     // VmHWM of /proc/PID/status: the most resident so far
   // Private_Clean + Private_Dirty of /proc/PID/smaps_rollup: the resident pages
   // no other process shares, which is what one more such process costs.
   long long priv = -1;
