@@ -1,6 +1,6 @@
 // What the device's console says (a program that could not be opened, one that
 // ended by a signal, a client dropped), said on the page too: the newest line
-// shown over the top of the screen for a few seconds, fading, and the recent
+// shown under the screen, over the status line, for a few seconds, fading, and the recent
 // ones in a list that the Messages button opens. The device sends the lines it
 // keeps when the page connects and each new one after (web_screen.h); every
 // text goes in as textContent.
