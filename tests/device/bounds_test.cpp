@@ -36,16 +36,6 @@
 
 namespace {
 
-    proto::Reply r{};
-    EXPECT_TRUE(reader_.Read(f) && f.kind == proto::Kind::Reply && wire::ReadFixed(f, r));
-    return r;
-  }
-
- private:
-  int fd_;
-  wire::FrameReader reader_;
-};
-
 // Polls a condition that no command can wait for, up to five seconds.
 template <class F>
 bool WaitUntil(F&& condition) {
