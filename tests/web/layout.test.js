@@ -11,7 +11,7 @@ const assert = require("node:assert/strict");
 const path = require("node:path");
 const { test } = require("node:test");
 const { TestDevice, binDir } = require("./support/device");
-const { openScreen, until, installProbe, zoomTo, screenTests } = require("./support/screen");
+const { openScreen, until, installProbe, zoomTo, screenTests, openSetup } = require("./support/screen");
 const shots = process.env.TAVRO_SHOTS;  // a folder to keep screenshots in, for a person to look at
 
 const { browser } = screenTests();
@@ -146,12 +146,7 @@ test("a dialog larger than the screen can be scrolled to its far corner and used
 test("the setup's form and its file picker show every label whole, at the device's rectangles", async () => {
   const device = await TestDevice.boot([]);
   try {
-    await device.ctl("wait", "window", "\\windows\\tavro.tavro");
-    const page = await openScreen(browser(), device);
-    await page.locator("[data-start]").click();
-    await page.locator('[data-program="\\\\windows\\\\tavro-setup.exe"]').click();
-    await device.ctl("wait", "window", "TAVRO-Setup");
-    await device.ctl("wait", "idle");
+    const page = await openSetup(browser(), device);
     const form = (await device.state()).windows.find((w) => w.text === "TAVRO-Setup");
     await until(async () => (await page.locator(`[data-window="${form.hwnd}"] [data-control]`).count()) > 0, "the form drawn");
     await page.evaluate(() => document.fonts.ready);

@@ -9,7 +9,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { test } = require("node:test");
 const { TestDevice } = require("./support/device");
-const { openScreen, until, screenTests } = require("./support/screen");
+const { openScreen, until, screenTests, openSetup } = require("./support/screen");
 
 const { browser } = screenTests();
 
@@ -23,12 +23,7 @@ const control = (form, id) => form.locator(`[data-control="${id}"]`);
 async function withSetup(body) {
   const device = await TestDevice.boot([]);
   try {
-    await device.ctl("wait", "window", "\\windows\\tavro.tavro");
-    const page = await openScreen(browser(), device);
-    await page.locator("[data-start]").click();
-    await page.locator('[data-program="\\\\windows\\\\tavro-setup.exe"]').click();
-    await device.ctl("wait", "window", "TAVRO-Setup");
-    await device.ctl("wait", "idle");
+    const page = await openSetup(browser(), device);
     const form = page.locator("[data-window]").filter({ has: page.locator('[data-control="1017"]') });
     await form.waitFor();
     await body(device, page, form);

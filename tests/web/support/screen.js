@@ -32,6 +32,18 @@ async function openScreen(browser, device, viewport = { width: 1280, height: 720
   return page;
 }
 
+// With the tray tool for the default file up, opens the screen and starts the
+// setup from Start, as a person would; resolves to the page once the form waits.
+async function openSetup(browser, device) {
+  await device.ctl("wait", "window", "\\windows\\tavro.tavro");
+  const page = await openScreen(browser, device);
+  await page.locator("[data-start]").click();
+  await page.locator('[data-program="\\\\windows\\\\tavro-setup.exe"]').click();
+  await device.ctl("wait", "window", "TAVRO-Setup");
+  await device.ctl("wait", "idle");
+  return page;
+}
+
 // Resolves once `condition` (async) holds, trying again until `seconds` pass.
 async function until(condition, what, seconds = 10) {
   const deadline = Date.now() + seconds * 1000;
@@ -82,4 +94,4 @@ function screenTests({ probe = false } = {}) {
   return { browser: () => browser, withScreen };
 }
 
-module.exports = { launch, openScreen, until, installProbe, zoomTo, screenTests };
+module.exports = { launch, openScreen, openSetup, until, installProbe, zoomTo, screenTests };
