@@ -48,7 +48,7 @@ bool WaitUntil(F&& condition) {
 }
 
 // What is resident of a process now, in bytes.
-std::size_t ResidentBytes(int pid) { return static_cast<std::size_t>(std::max(0LL, MemoryOf(pid).rss)) * 1024; }
+[[maybe_unused]] std::size_t ResidentBytes(int pid) { return static_cast<std::size_t>(std::max(0LL, MemoryOf(pid).rss)) * 1024; }
 
 JournalEntry Entry(std::string text) {
   JournalEntry e;
