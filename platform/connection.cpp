@@ -34,8 +34,12 @@ int gSocket = -1;
 std::unique_ptr<wire::FrameReader> gReader;
 // Kept lookups: text → the window found, or 0.
 std::unordered_map<std::u16string, uint32_t> gLookups;
-// LookedUp frames waiting to go ahead of the next frame; sent alone past this size.
+// Frames waiting to go ahead of the next frame (the Hello, LookedUp notes); sent
+// alone past this size.
 std::vector<uint8_t> gNotes;
+// The Hello goes with the first request, and its answer comes ahead of that
+// request's: a start pays no round trip of its own for saying hello.
+bool gHelloUnanswered = false;
 constexpr std::size_t kMaxNotes = 16 * 1024;
 
 [[noreturn]] void Lost() {
@@ -85,7 +89,20 @@ struct InFrame {
   wire::Frame View() const { return {kind, body.data(), static_cast<uint32_t>(body.size())}; }
 };
 
+// Reads the Hello's answer, sending the Hello first if it still waits to go.
+void TakeHelloAnswer() {
+  if (!gHelloUnanswered) return;
+  gHelloUnanswered = false;
+  if (!gNotes.empty()) {
+    WriteBytes(gNotes);
+    gNotes.clear();
+  }
+  wire::Frame f;
+  if (!gReader->Read(f) || f.kind != proto::Kind::Reply) Lost();
+}
+
 InFrame ReadFrame() {
+  TakeHelloAnswer();
   wire::Frame f;
   do {
     if (!gReader->Read(f)) Lost();
@@ -104,6 +121,7 @@ bool Arrived() {
 // program that looks up is not waiting (or handles a sent message, which holds
 // back whatever else its waits may get).
 void TakeChanges() {
+  TakeHelloAnswer();
   while (Arrived()) {
     wire::Frame f;
     if (!gReader->Read(f) || !TookChange(f)) Lost();
@@ -157,10 +175,9 @@ bool Connect(std::u16string_view program, std::u16string_view cmdline, std::stri
   tail += u'\0';
   tail += cmdline;
   proto::Hello hello{proto::kVersion};
-  Write(proto::Kind::Hello, &hello, sizeof hello,
-        std::string_view(reinterpret_cast<const char*>(tail.data()), tail.size() * 2));
-  InFrame f = ReadFrame();
-  if (f.kind != proto::Kind::Reply) Lost();
+  wire::AppendFrame(gNotes, proto::Kind::Hello, &hello, sizeof hello,
+                    std::string_view(reinterpret_cast<const char*>(tail.data()), tail.size() * 2));
+  gHelloUnanswered = true;
   return true;
 }
 

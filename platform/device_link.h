@@ -22,7 +22,8 @@ struct Answer {
   uint32_t flags = 0;
 };
 
-// Connects and says hello. False with `error` when no device answers.
+// Connects; the hello goes out with the first request, and its answer is taken
+// ahead of that request's. False with `error` when no device answers.
 bool Connect(std::u16string_view program, std::u16string_view cmdline, std::string& error);
 
 // Sends a request the device answers at once and returns its answer.
