@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "controls.h"
+#include "dialog_units.h"
 #include "icon_picture.h"
 #include "parts.h"
 #include "platform_defs.h"
@@ -110,10 +111,31 @@ void SetUpControl(Call& c, Window& w, std::u16string_view extra) {
   }
 }
 
+// A creation's rectangle in pixels: as sent, or for a dialog sent in dialog units,
+// converted by the base units of its font (measured once; a face the device lacks
+// journaled once, ahead of the creation). `units` gets those base units for the
+// answer. False for flags the device does not know, or dialog units on a window
+// that is no top-level dialog.
+bool RectInPixels(Call& c, const proto::CreateWindow& m, std::u16string_view face, Rect& rect, BaseUnits& units) {
+  rect = {m.x, m.y, m.width, m.height};
+  if (m.flags == 0) return true;
+  if (m.flags != proto::kInDialogUnits || m.parent != 0 ||
+      m.windowKind != static_cast<uint32_t>(proto::WindowKind::Dialog))
+    return false;
+  const DialogFont& font = c.parts.fonts().Resolve(ToUtf8(face), static_cast<int>(m.pointSize));
+  units = {font.baseX, font.baseY};
+  const PixelRect r = DialogUnitsToPixels(units, m.x, m.y, m.width, m.height);
+  rect = {r.x, r.y, r.width, r.height};
+  return true;
+}
+
 void OnCreateWindow(Call& c, const proto::CreateWindow& m, const std::u16string& tail) {
   const std::size_t nul = tail.find(u'\0');
   const std::u16string text = tail.substr(0, nul);
   const std::u16string face = nul == std::u16string::npos ? std::u16string() : tail.substr(nul + 1);
+  Rect asked;
+  BaseUnits units;
+  const bool known = RectInPixels(c, m, face, asked, units);
   Window w;
   w.pid = c.pid;
   w.parent = m.parent;
@@ -122,11 +144,13 @@ void OnCreateWindow(Call& c, const proto::CreateWindow& m, const std::u16string&
   w.exStyle = m.exStyle;
   w.id = m.id;
   w.text = text;
-  w.rect = {m.x, m.y, m.width, m.height};
+  w.rect = asked;
   w.visible = (m.style & WS_VISIBLE) != 0;
   w.enabled = (m.style & WS_DISABLED) == 0;
   uint32_t result = 0, error = ERROR_INVALID_PARAMETER;
-  if (m.parent != 0 && c.OwnWindow(m.parent) == nullptr) {
+  if (!known) {
+    result = 0;
+  } else if (m.parent != 0 && c.OwnWindow(m.parent) == nullptr) {
     result = 0;  // children only go into the caller's own windows
   } else if (m.windowKind > static_cast<uint32_t>(proto::WindowKind::Custom)) {
     result = 0;
@@ -139,14 +163,17 @@ void OnCreateWindow(Call& c, const proto::CreateWindow& m, const std::u16string&
   }
   std::vector<std::pair<const char*, JV>> args = {
       {"parent", Hwnd(m.parent)}, {"kind", JV::Int(m.windowKind)}, {"style", JV::Int(m.style)},
-      {"id", JV::Int(m.id)},      {"text", JV::Text(text)},        {"x", JV::Int(m.x)},
-      {"y", JV::Int(m.y)},        {"width", JV::Int(m.width)},     {"height", JV::Int(m.height)}};
+      {"id", JV::Int(m.id)},      {"text", JV::Text(text)},        {"x", JV::Int(asked.x)},
+      {"y", JV::Int(asked.y)},    {"width", JV::Int(asked.width)}, {"height", JV::Int(asked.height)}};
   if (m.pointSize != 0 || !face.empty()) {
     args.push_back({"font", JV::Text(face)});
     args.push_back({"pointSize", JV::Int(m.pointSize)});
   }
   c.Record("CreateWindowExW", std::move(args), Hwnd(result));
-  c.Reply(result, result ? 0 : error);
+  int64_t value = result;
+  if (result != 0 && m.flags == proto::kInDialogUnits)
+    value |= int64_t{units.x & 0xFFFF} << 32 | int64_t{units.y & 0x7FFF} << 48;
+  c.Reply(value, result ? 0 : error);
 }
 
 void OnDestroyWindow(Call& c, const proto::DestroyWindow& m, const std::u16string&) {
@@ -515,13 +542,6 @@ void OnModalDialog(Call& c, const proto::ModalDialog& m, const std::u16string&) 
   c.Record("DialogBoxIndirectParamW", {{"hwnd", Hwnd(m.window)}, {"owner", Hwnd(m.owner)}}, JV::Bool(ok));
   if (ok) c.parts.BeginModal(c.pid, m.window, m.owner);
   c.Reply(ok, ok ? 0 : ERROR_INVALID_WINDOW_HANDLE);
-}
-
-// Measured once for each face and size; a face the device lacks is journaled
-// once, as it falls back.
-void OnDialogBaseUnits(Call& c, const proto::DialogBaseUnits& m, const std::u16string& face) {
-  const DialogFont& font = c.parts.fonts().Resolve(ToUtf8(face), static_cast<int>(m.pointSize));
-  c.Reply(int64_t{font.baseX} | int64_t{font.baseY} << 16);
 }
 
 // A lookup the program answered from a kept answer is journaled as the call.

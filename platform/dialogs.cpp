@@ -49,26 +49,36 @@ Dialog* DialogOf(uint32_t hwnd) {
   return nullptr;
 }
 
-// The base units of the template's font (DS_SETFONT's face and size; the system
-// font without one), as the device measures the face it letters the dialog with.
-BaseUnits BaseUnitsOf(const DialogTemplate& t) {
-  const uint32_t points = t.hasFont ? t.pointSize : 0;
-  const std::u16string face = t.hasFont ? t.typeface : std::u16string();
-  device_link::Answer a = device_link::Call(proto::DialogBaseUnits{points}, face);
-  BaseUnits units;
-  if (a.value > 0) units = {static_cast<int>(a.value & 0xFFFF), static_cast<int>(a.value >> 16 & 0xFFFF)};
-  return units;
-}
-
-// `extra` goes after the text and a NUL: the dialog's face (`points` its size),
-// a custom control's class, an icon static's image.
-uint32_t CreateInDevice(uint32_t parent, proto::WindowKind kind, uint32_t style, uint32_t exStyle, int id,
-                        PixelRect r, const std::u16string& text, const std::u16string& extra = {},
-                        uint32_t points = 0) {
-  proto::CreateWindow m{parent, static_cast<uint32_t>(kind), style, exStyle, id, r.x, r.y, r.width, r.height, points};
+// What a creation carries after its fixed part: the text, then a NUL and `extra`:
+// the dialog's face (`points` its size), a custom control's class, an icon
+// static's image.
+std::u16string CreationTail(const std::u16string& text, const std::u16string& extra, uint32_t points) {
   std::u16string tail = text;
   if (points != 0 || !extra.empty()) tail.append(1, u'\0').append(extra);
-  return static_cast<uint32_t>(device_link::Call(m, tail).value);
+  return tail;
+}
+
+uint32_t CreateInDevice(uint32_t parent, proto::WindowKind kind, uint32_t style, uint32_t exStyle, int id,
+                        PixelRect r, const std::u16string& text, const std::u16string& extra = {}) {
+  proto::CreateWindow m{parent, static_cast<uint32_t>(kind), style, exStyle, id, r.x, r.y, r.width, r.height, 0, 0};
+  return static_cast<uint32_t>(device_link::Call(m, CreationTail(text, extra, 0)).value);
+}
+
+// The dialog's window, sent with the template's rectangle in dialog units and its
+// font (DS_SETFONT's face and size; the system font without one). The device
+// converts the rectangle by the base units of the face it letters the dialog with
+// and answers with those units too, so the controls are converted here alike
+// without a round trip of their own. 0 when the device refused the dialog.
+uint32_t CreateDialogInDevice(const DialogTemplate& t, BaseUnits& units) {
+  const uint32_t points = t.hasFont ? t.pointSize : 0;
+  // The dialog starts hidden; it is shown after WM_INITDIALOG if its style says so.
+  const uint32_t style = t.style & ~WS_VISIBLE;
+  proto::CreateWindow m{0, static_cast<uint32_t>(proto::WindowKind::Dialog), style, t.exStyle, 0,
+                        t.x, t.y, t.cx, t.cy, points, proto::kInDialogUnits};
+  const std::u16string face = t.hasFont ? t.typeface : std::u16string();
+  const int64_t value = device_link::Call(m, CreationTail(t.title, face, points)).value;
+  units = {static_cast<int>(value >> 32 & 0xFFFF), static_cast<int>(value >> 48 & 0x7FFF)};
+  return static_cast<uint32_t>(value);
 }
 
 // An icon static's icon (its title names the icon resource), at the size of a
@@ -127,11 +137,8 @@ uint32_t FirstTabStop(const Dialog& d, const DialogTemplate& t) {
 }
 
 bool CreateDialogWindows(Dialog& d, const DialogTemplate& t) {
-  // The dialog starts hidden; it is shown after WM_INITDIALOG if its style says so.
-  const BaseUnits units = BaseUnitsOf(t);
-  d.hwnd = CreateInDevice(0, proto::WindowKind::Dialog, t.style & ~WS_VISIBLE, t.exStyle, 0,
-                          DialogUnitsToPixels(units, t.x, t.y, t.cx, t.cy), t.title,
-                          t.hasFont ? t.typeface : std::u16string(), t.hasFont ? t.pointSize : 0);
+  BaseUnits units;
+  d.hwnd = CreateDialogInDevice(t, units);
   if (d.hwnd == 0) return false;
   RegisterLocalWindow(d.hwnd, DialogWindowProc);
   for (const DialogItem& item : t.items) {

@@ -38,7 +38,7 @@
 
 namespace proto {
 
-inline constexpr uint32_t kVersion = 2;
+inline constexpr uint32_t kVersion = 3;
 // The largest frame a program may send; texts are short, templates are parsed
 // locally, and the largest is an icon's image (256 by 256 at 32 bits with its mask
 // is 264 KiB). A call too large for it fails in the program, never sent.
@@ -94,7 +94,6 @@ static_assert(sizeof(FrameHeader) == 8);
   X(CreateProcess, 31, Program, Reply)                     \
   X(OpenFilePicker, 32, Program, Reply)                    \
   X(ModalDialog, 33, Program, Reply)                       \
-  X(DialogBaseUnits, 34, Program, Reply)                   \
   X(LookedUp, 35, Program, None)                           \
   X(LookupChanged, 36, Device, None)                       \
   X(ControlRequest, 100, Control, ControlDone)             \
@@ -185,11 +184,18 @@ struct LookupChanged {
 };
 
 // Creates a window owned by the caller. Tail: its text; for a dialog whose
-// template names a font, a NUL and the font's face. Position and size are in
-// pixels, of the client area: on the screen for a top-level window (the device
-// puts its frame around it), relative to the parent's client area for a child.
-// A dialog with DS_CENTER is centred on the screen with its frame and then kept
-// on it. Reply value: the window.
+// template names a font, a NUL and the font's face. Position and size are of the
+// client area: on the screen for a top-level window (the device puts its frame
+// around it), relative to the parent's client area for a child; in pixels, or
+// with kInDialogUnits (a top-level dialog only) in dialog units, which the device
+// converts by the base units of the face it letters the dialog with (a face it
+// lacks falls back to its system face) at `pointSize` and 96 dpi: x by baseX / 4,
+// y by baseY / 8, rounded as MulDiv does (dialog_units.h). The journal shows the
+// pixels. A dialog with DS_CENTER is centred on the screen with its frame and then
+// kept on it. Reply value: the window, or 0; for a window made with
+// kInDialogUnits, the base units it was converted with above it (bits 32 to 47
+// baseX, 48 to 62 baseY), so that the program converts its controls alike
+// without asking again.
 struct CreateWindow {
   static constexpr Kind kind = Kind::CreateWindow;
   uint32_t parent;     // 0 for a top-level window
@@ -199,7 +205,9 @@ struct CreateWindow {
   int32_t id;          // control ID, for a child
   int32_t x, y, width, height;
   uint32_t pointSize;  // a dialog's font's size; 0: the system font
+  uint32_t flags = 0;  // kInDialogUnits; 0 (also when left out): pixels
 };
+inline constexpr uint32_t kInDialogUnits = 1;
 
 // Destroys a window of the caller and its children. Reply value: BOOL.
 struct DestroyWindow {
@@ -437,17 +445,6 @@ struct ModalDialog {
   static constexpr Kind kind = Kind::ModalDialog;
   uint32_t window;
   uint32_t owner;
-};
-
-// The dialog base units of a font, which the dialog manager converts a template's
-// dialog units with (x by baseX / 4, y by baseY / 8, rounded as MulDiv does).
-// Tail: the face (UTF-16; empty for the system font). The device measures the
-// face it letters with (a face it lacks falls back to its system face) at
-// `pointSize` (0: the system font's) and 96 dpi. Not journaled: the dialog's
-// CreateWindowExW shows its font. Reply value: baseX | baseY << 16.
-struct DialogBaseUnits {
-  static constexpr Kind kind = Kind::DialogBaseUnits;
-  uint32_t pointSize;
 };
 
 // The input panel's state as SIPINFO carries it (its cbSize aside).

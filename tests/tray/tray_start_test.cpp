@@ -1,11 +1,15 @@
 // Starting the tray tool: its configuration path from the command line or the
 // default, one tool per path, and a path too long to keep.
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "journal_sequence.h"
+#include "request_relay.h"
 #include "tray_config.h"
 
 namespace {
@@ -48,6 +52,34 @@ TEST(TrayStart, StartsInItsOrderAndAddsTheFirstIconFromItsLoop) {
       {"Shell_NotifyIcon", {.args = {{"action", NIM_ADD}, {"uid", 1}}}},
   };
   EXPECT_TRUE(JournalFollows(device.Journal(since), start, {.pid = pid}));
+}
+
+// Each request the tool makes before its icon is a call the journal shows, but
+// for its hello and its waits for the next message: its start has no round trip
+// that nobody sees (its dialog is made without asking for its font's units first).
+TEST(TrayStart, EveryRequestBeforeTheIconIsACallTheJournalShows) {
+  TestDevice device;
+  WriteConfig(device, kDefault, CalcConfig());
+  RequestRelay relay(device.socket());
+  const uint64_t since = device.LastSeq();
+  RunningProgram tray({BinDir() + "/tavro"}, {"TAVRO_DEVICE_SOCKET=" + relay.socket()});
+  std::vector<proto::Kind> frames = relay.FramesUntil(proto::Kind::NotifyIcon, 10);
+  ASSERT_FALSE(frames.empty());
+  ASSERT_EQ(frames.back(), proto::Kind::NotifyIcon);
+  std::string sent;
+  std::size_t requests = 0;
+  for (proto::Kind kind : frames) {
+    sent += std::to_string(static_cast<int>(kind)) + " ";
+    requests += kind != proto::Kind::Hello && kind != proto::Kind::GetMessage;
+  }
+  device.WaitIdle();
+  std::size_t calls = 0;
+  for (const nlohmann::json& e : device.Journal(since)) {
+    if (e["pid"] != ::getpid() || e["call"] == "deliver" || e["call"] == "connect") continue;
+    ++calls;
+    if (e["call"] == "Shell_NotifyIcon") break;
+  }
+  EXPECT_EQ(requests, calls) << "frames by kind: " << sent;
 }
 
 TEST(TrayStart, AMissingFileIsCreatedEmptyAndTheDefaultsApply) {

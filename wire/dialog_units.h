@@ -1,6 +1,9 @@
-// Dialog units to pixels, as the dialog manager converts a template: x by the
-// horizontal base unit over 4, y by the vertical one over 8, each rounded to the
-// nearest pixel with halves away from zero (as MulDiv rounds), never truncated.
+// Dialog units to pixels, as a template is converted: x by the horizontal base
+// unit over 4, y by the vertical one over 8, each rounded to the nearest pixel with
+// halves away from zero (as MulDiv rounds), never truncated. Both sides convert
+// with this one code: the device a dialog's own rectangle, by the base units of the
+// face it letters the dialog with, and the dialog manager its controls', by the
+// base units the device answers with, so that the two always agree.
 #ifndef TAVRO_DIALOG_UNITS_H
 #define TAVRO_DIALOG_UNITS_H
 
