@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform_defs.h"
+#include "text_read.h"
 
 using proto::WindowKind;
 
@@ -69,36 +70,54 @@ int ClickedState(const Window& w, int checked) {
   return checked;
 }
 
+bool ReadMessage(const Window& w, const ControlState& c, uint32_t message, int64_t wParam, uint32_t textMax,
+                 std::u16string& textOut, int64_t& result) {
+  switch (message) {
+    case WM_GETTEXT:
+      textOut = TextRead(w.text, wParam, textMax);
+      result = static_cast<int64_t>(textOut.size());
+      return true;
+    case WM_GETTEXTLENGTH: result = static_cast<int64_t>(w.text.size()); return true;
+    case BM_GETCHECK: result = w.kind == WindowKind::Button ? c.checked : 0; return true;
+    case LB_GETCURSEL:
+      result = w.kind != WindowKind::ListBox ? 0 : c.selected < 0 ? LB_ERR : c.selected;
+      return true;
+    case LB_GETCOUNT:
+      result = w.kind == WindowKind::ListBox ? static_cast<int64_t>(c.items.size()) : 0;
+      return true;
+  }
+  return false;
+}
+
+Readings ReadingsOf(const Window& w, const ControlState& c) {
+  Readings r;
+  std::u16string none;
+  ReadMessage(w, c, BM_GETCHECK, 0, 0, none, r.checked);
+  ReadMessage(w, c, LB_GETCURSEL, 0, 0, none, r.selected);
+  ReadMessage(w, c, LB_GETCOUNT, 0, 0, none, r.rows);
+  r.text = w.text;
+  return r;
+}
+
 int64_t AnswerMessage(Window& w, ControlState& c, uint32_t message, int64_t wParam,
                       const std::u16string& textIn, uint32_t textMax, std::u16string& textOut,
                       Notifications& notify) {
-  switch (message) {
-    case WM_SETTEXT:
-      w.text = textIn;
-      notify = TextChanged(w, false);
-      return 1;
-    case WM_GETTEXT: {
-      // wParam is the room in characters, the terminator included.
-      int64_t room = std::min<int64_t>(wParam, textMax);
-      if (room <= 0) return 0;
-      textOut = w.text.substr(0, static_cast<std::size_t>(room - 1));
-      return static_cast<int64_t>(textOut.size());
-    }
-    case WM_GETTEXTLENGTH: return static_cast<int64_t>(w.text.size());
+  int64_t read = 0;
+  if (ReadMessage(w, c, message, wParam, textMax, textOut, read)) return read;
+  if (message == WM_SETTEXT) {
+    w.text = textIn;
+    notify = TextChanged(w, false);
+    return 1;
   }
-  if (w.kind == WindowKind::Button) {
-    switch (message) {
-      case BM_GETCHECK: return c.checked;
-      case BM_SETCHECK: c.checked = SetCheckState(w, c.checked, wParam); return 0;
-    }
+  if (w.kind == WindowKind::Button && message == BM_SETCHECK) {
+    c.checked = SetCheckState(w, c.checked, wParam);
+    return 0;
   }
   if (w.kind == WindowKind::ListBox) {
     switch (message) {
       case LB_ADDSTRING: return ListBoxAdd(w, c, textIn);
       case LB_RESETCONTENT: c.items.clear(); c.selected = -1; return 0;
       case LB_SETCURSEL: return ListBoxSelect(c, wParam);
-      case LB_GETCURSEL: return c.selected < 0 ? LB_ERR : c.selected;
-      case LB_GETCOUNT: return static_cast<int64_t>(c.items.size());
     }
   }
   return 0;

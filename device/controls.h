@@ -21,6 +21,20 @@ int64_t AnswerMessage(Window& w, ControlState& control, uint32_t message, int64_
                       const std::u16string& textIn, uint32_t textMax, std::u16string& textOut,
                       Notifications& notify);
 
+// Answers a message that only reads a control (WM_GETTEXT, WM_GETTEXTLENGTH,
+// BM_GETCHECK, LB_GETCURSEL, LB_GETCOUNT) into `result`; false for any other.
+bool ReadMessage(const Window& w, const ControlState& c, uint32_t message, int64_t wParam, uint32_t textMax,
+                 std::u16string& textOut, int64_t& result);
+
+// What those reads answer for a control now: its text, and the results of the
+// others. Two equal Readings answer every read alike.
+struct Readings {
+  std::u16string text;
+  int64_t checked = 0, selected = 0, rows = 0;
+  bool operator==(const Readings&) const = default;
+};
+Readings ReadingsOf(const Window& w, const ControlState& c);
+
 // What an edit box tells its parent when its text has been replaced, by a person
 // typing (`typed`) or by a program's WM_SETTEXT: nothing for any other window.
 Notifications TextChanged(const Window& w, bool typed);

@@ -27,6 +27,8 @@ Parts::Parts(DeviceOptions o)
     EndModal(hwnd);
   });
   windows_.OnLookupChanged([this](const std::u16string& text) { lookups_.Changed(text); });
+  windows_.OnControlChanged(
+      [this](const Window& control, const Readings* readings) { controlCopies_.Changed(control, readings); });
 }
 
 bool Parts::ProgramConnected(int pid, const std::u16string& cmdline, std::shared_ptr<Connection> connection) {
@@ -44,6 +46,7 @@ void Parts::ProgramGone(int pid) {
     shell_.DeleteFile(path, ignored);
   }
   lookups_.Forget(pid);
+  controlCopies_.Forget(pid);
   processes_.Disconnected(pid);
 }
 

@@ -30,6 +30,7 @@
 
 #include "connection.h"
 #include "console.h"
+#include "control_copies.h"
 #include "deferred_steps.h"
 #include "dialog_fonts.h"
 #include "file_picker.h"
@@ -73,6 +74,7 @@ class Parts {
   const Shell& shell() const { return shell_; }
   SaveLeftovers& leftovers() { return leftovers_; }
   LookupCopies& lookups() { return lookups_; }
+  ControlCopies& controlCopies() { return controlCopies_; }
   Journal& journal() { return journal_; }
   const Journal& journal() const { return journal_; }
   Console& console() { return console_; }
@@ -189,6 +191,7 @@ class Parts {
   ModalOwners modals_;
   DialogFonts fonts_{journal_};
   LookupCopies lookups_;
+  ControlCopies controlCopies_;
 };
 
 #endif

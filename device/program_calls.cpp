@@ -270,13 +270,21 @@ void OnPostMessage(Call& c, const proto::PostMessage& m, const std::u16string&) 
   c.Reply(ok, ok ? 0 : posted == Router::Posted::QueueFull ? ERROR_NOT_ENOUGH_QUOTA : ERROR_INVALID_WINDOW_HANDLE);
 }
 
-void OnSendMessage(Call& c, const proto::SendMessage& m, const std::u16string& text) {
+// A SendMessageW's journal entry, its result still to come; the same whether the
+// device answers it or the program did from its copy (OnSentHere).
+JournalEntry SendEntry(int pid, uint32_t window, uint32_t message, int64_t wParam, int64_t lParam,
+                       const std::u16string& text) {
   JournalEntry call;
-  call.pid = c.pid;
+  call.pid = pid;
   call.call = "SendMessageW";
-  call.args = {{"hwnd", Hwnd(m.window)}, {"msg", JV::Int(m.message)},
-               {"wParam", JV::Int(m.wParam)}, {"lParam", JV::Int(m.lParam)}};
+  call.args = {{"hwnd", Hwnd(window)}, {"msg", JV::Int(message)}, {"wParam", JV::Int(wParam)},
+               {"lParam", JV::Int(lParam)}};
   if (!text.empty()) call.args.push_back({"text", JV::Text(text)});
+  return call;
+}
+
+void OnSendMessage(Call& c, const proto::SendMessage& m, const std::u16string& text) {
+  JournalEntry call = SendEntry(c.pid, m.window, m.message, m.wParam, m.lParam, text);
   // A message above 16 bits could forge the end of a box or menu.
   if (m.message > proto::kLastWindowMessage) {
     call.result = JV::Int(0);
@@ -547,6 +555,23 @@ void OnModalDialog(Call& c, const proto::ModalDialog& m, const std::u16string&) 
 // A lookup the program answered from a kept answer is journaled as the call.
 void OnLookedUp(Call& c, const proto::LookedUp& m, const std::u16string& text) {
   c.Record("FindWindowW", {{"text", JV::Text(text)}}, Hwnd(m.window));
+}
+
+// The program keeps copies of its controls' reads from now on (control_copies.h).
+void OnKeepControls(Call& c, const proto::KeepControls&, const std::u16string&) {
+  c.parts.controlCopies().Keep(c.pid, c.connection);
+}
+
+// A GetDlgItem the program answered from its dialog's table is journaled as the call.
+void OnGotDlgItem(Call& c, const proto::GotDlgItem& m, const std::u16string&) {
+  c.Record("GetDlgItem", {{"hwnd", Hwnd(m.window)}, {"id", JV::Int(m.id)}}, Hwnd(m.child));
+}
+
+// A read the program answered from its copy is journaled as the SendMessageW it is.
+void OnSentHere(Call& c, const proto::SentHere& m, const std::u16string&) {
+  JournalEntry call = SendEntry(c.pid, m.window, m.message, m.wParam, m.lParam, {});
+  call.result = JV::Int(m.result);
+  c.parts.journal().Add(std::move(call));
 }
 
 // The table of requests, made from the message list: a decoder that checks the

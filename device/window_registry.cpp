@@ -36,6 +36,10 @@ const Window& WindowRegistry::Create(Window w, bool activate) {
   const Window& made = windows_.emplace(hwnd, std::move(w)).first->second;
   Charge(made, +1);
   Index(made);
+  if (const ControlState* c = Control(hwnd)) {
+    Readings readings = ReadingsOf(made, *c);
+    TellControl(made, &readings);
+  }
   return made;
 }
 
@@ -127,6 +131,8 @@ void WindowRegistry::Destroy(uint32_t hwnd) {
     std::erase(zorder_, hwnd);
   }
   Unindex(top);
+  for (uint32_t g : gone)
+    if (Control(g) != nullptr) TellControl(windows_.at(g), nullptr);
   for (uint32_t g : gone) {
     Charge(windows_.at(g), -1);
     windows_.erase(g);
@@ -139,6 +145,28 @@ void WindowRegistry::Destroy(uint32_t hwnd) {
 
 void WindowRegistry::OnDestroyed(std::function<void(uint32_t)> listener) {
   onDestroyed_.push_back(std::move(listener));
+}
+
+void WindowRegistry::OnControlChanged(ControlListener listener) { onControlChanged_ = std::move(listener); }
+
+void WindowRegistry::TellControl(const Window& w, const Readings* readings) const {
+  if (onControlChanged_) onControlChanged_(w, readings);
+}
+
+WindowRegistry::Before WindowRegistry::Watch(const std::vector<uint32_t>& hwnds) const {
+  Before before;
+  if (!onControlChanged_) return before;
+  for (uint32_t hwnd : hwnds)
+    if (const ControlState* c = Control(hwnd)) before.emplace_back(hwnd, ReadingsOf(windows_.at(hwnd), *c));
+  return before;
+}
+
+void WindowRegistry::Told(const Before& before) const {
+  for (const auto& [hwnd, was] : before) {
+    const Window& w = windows_.at(hwnd);
+    Readings now = ReadingsOf(w, *Control(hwnd));
+    if (!(now == was)) TellControl(w, &now);
+  }
 }
 
 void WindowRegistry::OnLookupChanged(std::function<void(const std::u16string&)> listener) {
@@ -214,7 +242,9 @@ bool WindowRegistry::SetText(uint32_t hwnd, std::u16string text) {
   ++changes_;
   Window* w = Mutable(hwnd);
   if (w == nullptr || !TextFits(w->pid, w->text.size(), text.size())) return false;
+  Before before = Watch({hwnd});
   Retext(*w, std::move(text));
+  Told(before);
   return true;
 }
 
@@ -286,8 +316,15 @@ int64_t WindowRegistry::Answer(uint32_t hwnd, uint32_t message, int64_t wParam, 
   if (message == WM_SETTEXT && !TextFits(w->pid, w->text.size(), textIn.size())) return 0;
   if (addsRow && w->pid != 0 && (HeldBy(w->pid).rows >= Most(Held::ListRows) || !TextFits(w->pid, 0, textIn.size())))
     return LB_ERRSPACE;
+  int64_t read = 0;
+  if (ReadMessage(*w, state, message, wParam, textMax, textOut, read)) return read;
+  Before before = Watch({hwnd});
   bool changes = message == WM_SETTEXT || addsRow || (w->kind == proto::WindowKind::ListBox && message == LB_RESETCONTENT);
-  if (!changes) return AnswerMessage(*w, state, message, wParam, textIn, textMax, textOut, notify);
+  if (!changes) {
+    int64_t result = AnswerMessage(*w, state, message, wParam, textIn, textMax, textOut, notify);
+    Told(before);
+    return result;
+  }
   // A WM_SETTEXT gives the window a new text, which the index follows.
   bool retitles = message == WM_SETTEXT;
   Charge(*w, -1);
@@ -295,6 +332,7 @@ int64_t WindowRegistry::Answer(uint32_t hwnd, uint32_t message, int64_t wParam, 
   int64_t result = AnswerMessage(*w, state, message, wParam, textIn, textMax, textOut, notify);
   if (retitles) Index(*w);
   Charge(*w, +1);
+  Told(before);
   return result;
 }
 
@@ -303,8 +341,12 @@ void WindowRegistry::Click(uint32_t hwnd) {
   const Window* w = Find(hwnd);
   auto control = controls_.find(hwnd);
   if (w == nullptr || control == controls_.end()) return;
+  // An auto radio button changes its siblings too.
+  const Window* parent = Find(w->parent);
+  Before before = Watch(parent != nullptr ? parent->children : std::vector<uint32_t>{hwnd});
   control->second.checked = ClickedState(*w, control->second.checked);
   if (w->Kind().check == ButtonCheck::Radio && w->Kind().autoCheck) ClearOtherRadios(*w);
+  Told(before);
 }
 
 // An auto radio button that is checked clears the other auto radio buttons of its
@@ -329,13 +371,20 @@ void WindowRegistry::ClearOtherRadios(const Window& radio) {
 // command carries.
 void WindowRegistry::Type(uint32_t hwnd, std::u16string text) {
   ++changes_;
-  if (Window* w = Mutable(hwnd)) Retext(*w, std::move(text));
+  Window* w = Mutable(hwnd);
+  if (w == nullptr) return;
+  Before before = Watch({hwnd});
+  Retext(*w, std::move(text));
+  Told(before);
 }
 
 void WindowRegistry::Select(uint32_t hwnd, int row) {
   ++changes_;
   auto control = controls_.find(hwnd);
-  if (control != controls_.end()) control->second.selected = row;
+  if (control == controls_.end()) return;
+  Before before = Watch({hwnd});
+  control->second.selected = row;
+  Told(before);
 }
 
 bool DeviceAnswers(const Window& w, uint32_t message) {

@@ -17,7 +17,10 @@
 // Tells: the parts that keep something per window (OnDestroyed), once for each
 // window that goes, children first, after they all are gone; whoever keeps
 // lookups (OnLookupChanged), of each text whose FindTopLevel answer may have
-// changed, from within the verb that changed it.
+// changed, from within the verb that changed it; whoever keeps copies of what
+// controls answer to reads (OnControlChanged), of each control when it is made,
+// when what its reads answer differs after a verb (compared before and after the
+// verb, whatever it did), and when it goes, also from within the verb.
 #ifndef TAVRO_DEVICE_WINDOW_REGISTRY_H
 #define TAVRO_DEVICE_WINDOW_REGISTRY_H
 
@@ -27,6 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "controls.h"
 #include "protocol.h"
 #include "window.h"
 
@@ -54,6 +58,9 @@ class WindowRegistry {
   };
   Holding HeldBy(int pid) const;
   void OnLookupChanged(std::function<void(const std::u16string& text)> listener);
+  // `readings` is null when the control has gone.
+  using ControlListener = std::function<void(const Window& control, const Readings* readings)>;
+  void OnControlChanged(ControlListener listener);
 
   const Window* Find(uint32_t hwnd) const;
   // The state of a control, or null for a window that is none.
@@ -116,6 +123,12 @@ class WindowRegistry {
   // verb that changes a top-level window's text moves it.
   void Index(const Window& w);
   void Unindex(const Window& w);
+  // What the reads of the controls among `hwnds` answer before a verb; Told
+  // tells the listener of each whose answers differ after it.
+  using Before = std::vector<std::pair<uint32_t, Readings>>;
+  Before Watch(const std::vector<uint32_t>& hwnds) const;
+  void Told(const Before& before) const;
+  void TellControl(const Window& w, const Readings* readings) const;
 
   uint32_t next_ = 0x10010;
   std::unordered_map<uint32_t, Window> windows_;
@@ -126,6 +139,7 @@ class WindowRegistry {
   std::vector<std::function<void(uint32_t)>> onDestroyed_;
   std::unordered_map<int, Holding> held_;  // by program; none for pid 0
   std::function<void(const std::u16string&)> onLookupChanged_;
+  ControlListener onControlChanged_;
 };
 
 // Whether the device answers `message` for `w` itself (text messages for every

@@ -9,6 +9,10 @@
 // so it never answers from one older than what asking the device would have
 // found. Each lookup answered here goes to the device's journal as a LookedUp,
 // written together with the next frame.
+//
+// The reads of the program's own controls are answered the same way, from the
+// copies the device keeps current with ControlChanged (control_copies.h), each
+// journaled as a SentHere.
 #include <poll.h>
 #include <unistd.h>
 
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "connect.h"
+#include "control_copies.h"
 #include "default_paths.h"
 #include "device_link.h"
 #include "platform_defs.h"
@@ -71,14 +76,32 @@ std::string_view Bytes(std::u16string_view text) {
   return {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)};
 }
 
-// A LookupChanged forgets the answer kept for its text; false for any other frame.
+std::u16string TextAfter(const wire::Frame& f, std::size_t fixed) {
+  if (f.size < fixed || (f.size - fixed) % 2 != 0) Lost();
+  std::u16string text((f.size - fixed) / 2, u'\0');
+  if (!text.empty()) std::memcpy(text.data(), f.body + fixed, text.size() * 2);
+  return text;
+}
+
+// A LookupChanged forgets the answer kept for its text, a ControlChanged renews a
+// control's copy; false for any other frame.
 bool TookChange(const wire::Frame& f) {
-  if (f.kind != proto::Kind::LookupChanged) return false;
-  if (f.size % 2 != 0) Lost();
-  std::u16string text(f.size / 2, u'\0');
-  if (f.size != 0) std::memcpy(text.data(), f.body, f.size);
-  gLookups.erase(text);
+  if (f.kind == proto::Kind::LookupChanged) {
+    gLookups.erase(TextAfter(f, 0));
+    return true;
+  }
+  if (f.kind != proto::Kind::ControlChanged) return false;
+  proto::ControlChanged change;
+  if (!wire::ReadFixed(f, change)) Lost();
+  control_copies::Take(change, TextAfter(f, sizeof change));
   return true;
+}
+
+// A note for the journal, sent ahead of the next frame (alone past a bound).
+template <class M>
+void Note(const M& m, std::string_view tail = {}) {
+  wire::AppendFrame(gNotes, M::kind, &m, sizeof m, tail);
+  if (gNotes.size() > kMaxNotes) Flush();
 }
 
 // A frame kept past the next read: handling a sent message reads further frames.
@@ -116,7 +139,7 @@ bool Arrived() {
   return gReader->HasBytes() || ::poll(&socket, 1, 0) > 0;
 }
 
-// Takes every LookupChanged that has reached the program. Nothing else can be on
+// Takes every LookupChanged and ControlChanged that has reached the program. Nothing else can be on
 // the way: the device sends a program other frames only while it waits, and a
 // program that looks up is not waiting (or handles a sent message, which holds
 // back whatever else its waits may get).
@@ -178,6 +201,8 @@ bool Connect(std::u16string_view program, std::u16string_view cmdline, std::stri
   wire::AppendFrame(gNotes, proto::Kind::Hello, &hello, sizeof hello,
                     std::string_view(reinterpret_cast<const char*>(tail.data()), tail.size() * 2));
   gHelloUnanswered = true;
+  // Goes with the first request, ahead of any control the program makes.
+  wire::AppendFrame(gNotes, proto::Kind::KeepControls, nullptr, 0, {});
   return true;
 }
 
@@ -211,9 +236,7 @@ uint32_t FindWindow(std::u16string_view text) {
   std::u16string key(text);
   auto kept = gLookups.find(key);
   if (kept != gLookups.end()) {
-    proto::LookedUp note{kept->second};
-    wire::AppendFrame(gNotes, proto::Kind::LookedUp, &note, sizeof note, Bytes(text));
-    if (gNotes.size() > kMaxNotes) Flush();
+    Note(proto::LookedUp{kept->second}, Bytes(text));
     return kept->second;
   }
   Answer a = Call(proto::FindWindow{}, text);
@@ -221,6 +244,15 @@ uint32_t FindWindow(std::u16string_view text) {
   if (a.flags & proto::kLookupKept) gLookups.emplace(std::move(key), found);
   return found;
 }
+
+bool ReadFromCopy(const proto::SendMessage& m, Answer& answer) {
+  TakeChanges();
+  if (!control_copies::Read(m.window, m.message, m.wParam, m.textMax, answer.value, answer.text)) return false;
+  Note(proto::SentHere{m.window, m.message, m.wParam, m.lParam, answer.value});
+  return true;
+}
+
+void NoteDlgItem(uint32_t dialog, int32_t id, uint32_t child) { Note(proto::GotDlgItem{dialog, id, child, 0}); }
 
 void Flush() {
   if (gNotes.empty()) return;

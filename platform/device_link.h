@@ -2,7 +2,8 @@
 // device answers at once go through Call; SendMessage, a text set on a control,
 // and GetMessage wait, and while they wait the program handles the messages other
 // programs send to its own windows. FindWindowW is answered here from an earlier
-// answer while the device keeps it current, and asked of the device otherwise.
+// answer while the device keeps it current, and asked of the device otherwise;
+// so are the reads of the program's own controls.
 #ifndef TAVRO_PLATFORM_DEVICE_LINK_H
 #define TAVRO_PLATFORM_DEVICE_LINK_H
 
@@ -50,6 +51,14 @@ Answer CallWaiting(const M& m, std::u16string_view tail = {}) {
 
 // FindWindowW(NULL, text): the window, or 0.
 uint32_t FindWindow(std::u16string_view text);
+
+// A SendMessage that only reads one of the program's controls, answered from the
+// copy the device keeps current (control_copies.h) and journaled as sent; false
+// when there is no copy to answer it from.
+bool ReadFromCopy(const proto::SendMessage& m, Answer& answer);
+
+// A GetDlgItem the dialog manager answered from its table, for the journal.
+void NoteDlgItem(uint32_t dialog, int32_t id, uint32_t child);
 
 // Sends what waits to go with the next frame (the lookups answered here, for the
 // journal); the program's end calls it.

@@ -24,6 +24,7 @@ struct Dialog {
   bool ended = false;
   INT_PTR result = 0;
   bool shownByProgram = false;  // the program showed or hid it itself
+  bool destroyed = false;       // by the program, before its loop ended
   struct Control {
     uint32_t hwnd;
     int id;
@@ -198,6 +199,30 @@ BOOL EndDialog(HWND hDlg, INT_PTR nResult) {
   d->result = nResult;
   WakeMessageLoops();
   return TRUE;
+}
+
+// The table holds the controls in the order they were made, which is the order
+// the device looks a control up in; one the device did not make is not in it.
+bool OwnDialogItem(uint32_t dialog, int id, uint32_t& child) {
+  Dialog* d = FindDialog(dialog);
+  if (d == nullptr || d->destroyed) return false;
+  child = 0;
+  for (const Dialog::Control& c : d->controls)
+    if (c.id == id && c.hwnd != 0) {
+      child = c.hwnd;
+      break;
+    }
+  return true;
+}
+
+void ForgetDialogWindow(uint32_t hwnd) {
+  for (Dialog* d : gDialogs) {
+    if (d->hwnd == hwnd) {
+      d->destroyed = true;
+      d->controls.clear();
+    }
+    std::erase_if(d->controls, [hwnd](const Dialog::Control& c) { return c.hwnd == hwnd; });
+  }
 }
 
 void NoteShowWindow(uint32_t hwnd) {

@@ -81,7 +81,9 @@ LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     m.textMax = static_cast<uint32_t>(wParam > 0x7FFFFFFF ? 0x7FFFFFFF : wParam);
     m.lParam = 0;
   }
-  device_link::Answer a = device_link::CallWaiting(m, text);
+  // A read of one of the program's own controls is answered from its copy.
+  device_link::Answer a;
+  if (!device_link::ReadFromCopy(m, a)) a = device_link::CallWaiting(m, text);
   if (a.error != 0) SetLastErrorCode(a.error);
   if (Msg == WM_GETTEXT && lParam != 0 && wParam > 0) {
     auto* buffer = reinterpret_cast<LPWSTR>(lParam);

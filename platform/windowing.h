@@ -30,6 +30,12 @@ int64_t RunUntilAnswered(uint32_t number, std::u16string* text = nullptr);
 
 // The dialog manager's part of the message loop: the keys of a dialog (Esc, Enter).
 bool TranslateDialogKey(const proto::Deliver& message);
+// GetDlgItem answered from the table of a running dialog of this program's: the
+// first of its controls with that ID, or 0; false for any other window.
+bool OwnDialogItem(uint32_t dialog, int id, uint32_t& child);
+// A window of this program's is being destroyed: a dialog's controls, or the
+// control, leave the dialogs' tables.
+void ForgetDialogWindow(uint32_t hwnd);
 // The program showed or hid one of its windows itself.
 void NoteShowWindow(uint32_t hwnd);
 

@@ -1,4 +1,7 @@
-// The window calls: the device keeps every window, so each is a request to it.
+// The window calls: the device keeps every window, so each is a request to it,
+// but for GetDlgItem on one of the program's own dialogs, whose table of
+// controls the dialog manager has (only the dialog's program can add or destroy
+// its controls, and their IDs never change).
 #include "device_link.h"
 #include "windowing.h"
 
@@ -60,6 +63,7 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
 
 BOOL DestroyWindow(HWND hWnd) {
   UnregisterLocalWindow(WindowNumber(hWnd));
+  ForgetDialogWindow(WindowNumber(hWnd));
   return Ask(device_link::Call(proto::DestroyWindow{WindowNumber(hWnd)})) != 0;
 }
 
@@ -79,6 +83,12 @@ int GetSystemMetrics(int nIndex) {
 }
 
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {
+  uint32_t child = 0;
+  if (OwnDialogItem(WindowNumber(hDlg), nIDDlgItem, child)) {
+    device_link::NoteDlgItem(WindowNumber(hDlg), nIDDlgItem, child);
+    if (child == 0) SetLastErrorCode(ERROR_INVALID_WINDOW_HANDLE);
+    return ToHwnd(child);
+  }
   return ToHwnd(Ask(device_link::Call(proto::GetDlgItem{WindowNumber(hDlg), nIDDlgItem})));
 }
 

@@ -22,6 +22,14 @@
 // change, and forgets the copy then; a LookupChanged may come at any time, also
 // between a Reply and the next request.
 //
+// A program may also keep copies of what its own controls answer to the messages
+// that only read them (KeepControls, once). The device then sends it a
+// ControlChanged for each of its controls when the control is made, whenever
+// what those reads would answer differs, and when it goes, each from within
+// the change and so before its caller is answered. The program answers such
+// reads itself, telling the device of each with SentHere, and of each GetDlgItem
+// it answers from its own dialog's table with GotDlgItem, ahead of its next frame.
+//
 // A control client (tavro-device ctl) opens with ControlRequest instead and is
 // answered by ControlOutput frames and one ControlDone.
 //
@@ -38,7 +46,7 @@
 
 namespace proto {
 
-inline constexpr uint32_t kVersion = 3;
+inline constexpr uint32_t kVersion = 4;
 // The largest frame a program may send; texts are short, templates are parsed
 // locally, and the largest is an icon's image (256 by 256 at 32 bits with its mask
 // is 264 KiB). A call too large for it fails in the program, never sent.
@@ -96,6 +104,10 @@ static_assert(sizeof(FrameHeader) == 8);
   X(ModalDialog, 33, Program, Reply)                       \
   X(LookedUp, 35, Program, None)                           \
   X(LookupChanged, 36, Device, None)                       \
+  X(KeepControls, 37, Program, None)                       \
+  X(ControlChanged, 38, Device, None)                      \
+  X(GotDlgItem, 39, Program, None)                         \
+  X(SentHere, 40, Program, None)                           \
   X(ControlRequest, 100, Control, ControlDone)             \
   X(ControlOutput, 101, Device, None)                      \
   X(ControlDone, 102, Device, None)
@@ -181,6 +193,50 @@ struct LookedUp {
 // and asks the device the next time. Not answered.
 struct LookupChanged {
   static constexpr Kind kind = Kind::LookupChanged;
+};
+
+// From now on the program keeps copies of its controls' reads: the device sends
+// it ControlChanged for every control it makes after this. Not answered.
+struct KeepControls {
+  static constexpr Kind kind = Kind::KeepControls;
+};
+
+// What the reads of one of the program's controls answer now (WM_GETTEXT and
+// WM_GETTEXTLENGTH from the tail, the control's whole text; BM_GETCHECK,
+// LB_GETCURSEL, LB_GETCOUNT from the fields). kControlGone: the control has gone;
+// kControlUnknown: its text is too long to carry, so the program asks the device.
+// Not answered.
+struct ControlChanged {
+  static constexpr Kind kind = Kind::ControlChanged;
+  uint32_t window;
+  uint32_t flags;
+  int64_t checked;   // BM_GETCHECK
+  int64_t selected;  // LB_GETCURSEL
+  int64_t rows;      // LB_GETCOUNT
+};
+inline constexpr uint32_t kControlGone = 1;
+inline constexpr uint32_t kControlUnknown = 2;
+
+// A GetDlgItem the program answered from its dialog's table, for the journal.
+// Not answered.
+struct GotDlgItem {
+  static constexpr Kind kind = Kind::GotDlgItem;
+  uint32_t window;
+  int32_t id;
+  uint32_t child;  // the answer it gave, or 0
+  uint32_t reserved;
+};
+
+// A SendMessageW to one of its controls that the program answered from its copy,
+// for the journal: the fields as its SendMessage would have carried them, and the
+// result. Not answered.
+struct SentHere {
+  static constexpr Kind kind = Kind::SentHere;
+  uint32_t window;
+  uint32_t message;
+  int64_t wParam;
+  int64_t lParam;
+  int64_t result;
 };
 
 // Creates a window owned by the caller. Tail: its text; for a dialog whose

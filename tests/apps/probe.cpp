@@ -10,6 +10,7 @@
 //       buttons runs the dialog of every kind of button (probe.rc) instead;
 //       die-on-update ends the program at once, exit code 3, on an EN_UPDATE;
 //       rows fills its list box with N rows in WM_INITDIALOG, after the caption;
+//       dialog FORM runs the form that kProbeReadForm reads;
 //       dialog NAME runs that dialog of probe.rc (layouts.rc: the layout fixtures).
 //       It answers the messages of probe_messages.h (for chains between two
 //       probes, a death without an answer, a box, an icon).
@@ -89,6 +90,19 @@ BOOL NotifyIcon(DWORD action, HWND hwnd, UINT uid, UINT callback, std::u16string
   return Shell_NotifyIcon(action, &icon);
 }
 
+// kProbeReadForm: what a form's handler reads, put in the caption.
+LRESULT ReadForm(HWND hwnd, WPARAM room) {
+  WCHAR text[256] = {};
+  int size = room == 0 ? 64 : static_cast<int>(room < 256 ? room : 256);
+  UINT count = GetDlgItemTextW(hwnd, 100, text, size);
+  LRESULT checked = SendDlgItemMessageW(hwnd, 101, BM_GETCHECK, 0, 0);
+  LRESULT selected = SendDlgItemMessageW(hwnd, 102, LB_GETCURSEL, 0, 0);
+  std::string caption = ToUtf8(text) + "|" + std::to_string(count) + "|" + std::to_string(checked) + "|" +
+                        std::to_string(selected);
+  SetWindowTextW(hwnd, ToUtf16(caption).c_str());
+  return 1;
+}
+
 LRESULT ToPartner(UINT msg) { return SendMessageW(FindWindowW(nullptr, gPartner.c_str()), msg, 0, 0); }
 
 INT_PTR ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -111,7 +125,9 @@ INT_PTR ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (lParam != 0) ++gNotifications;
       if (gDieOnUpdate && HIWORD(wParam) == EN_UPDATE) std::_Exit(3);
       if (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK) EndDialog(hwnd, 0);
+      if (LOWORD(wParam) == 104 && HIWORD(wParam) == BN_CLICKED) ReadForm(hwnd, 0);
       return TRUE;
+    case kProbeReadForm: return ReadForm(hwnd, wParam);
     case kProbeSetText: {
       int before = gNotifications;
       if (lParam == 0) SetDlgItemTextW(hwnd, static_cast<int>(wParam), u"set");

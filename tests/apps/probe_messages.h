@@ -57,6 +57,13 @@ inline constexpr unsigned kProbeLookUp = WM_USER + 0x0E;
 // asks the partner about it.
 inline constexpr unsigned kProbeChangeThenAsk = WM_USER + 0x0F;
 
+// Reads the form of the FORM dialog (probe.rc) as a handler would: control 100's
+// text with GetDlgItemTextW into a buffer of wParam characters (64 for 0), the
+// check of 101 and the selection of 102 with SendDlgItemMessageW; its caption
+// becomes "TEXT|COUNT|CHECK|SELECTION" (COUNT what GetDlgItemTextW returned) and
+// it returns 1. A click on its button 104 does the same with 64.
+inline constexpr unsigned kProbeReadForm = WM_USER + 0x11;
+
 // A message as the control interface and the probe's command line take it: "0x401".
 inline std::string Hex(unsigned value) {
   char text[16];
