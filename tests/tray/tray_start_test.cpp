@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,20 @@ TEST(TrayStart, StartsInItsOrderAndAddsTheFirstIconFromItsLoop) {
   EXPECT_TRUE(JournalFollows(device.Journal(since), start, {.pid = pid}));
 }
 
+// Whether the sender waits for the device's answer to a frame of this kind: the
+// notes that go ahead of a request (kept lookups and reads, keeping controls) and
+// the waits for the next message are no request of their own.
+bool AwaitsReply(proto::Kind kind) {
+  switch (kind) {
+#define TAVRO_AWAITS(name, number, from, answer) \
+  case proto::Kind::name:                        \
+    return std::string_view(#answer).rfind("Reply", 0) == 0;
+    TAVRO_MESSAGES(TAVRO_AWAITS)
+#undef TAVRO_AWAITS
+  }
+  return false;
+}
+
 // Each request the tool makes before its icon is a call the journal shows, but
 // for its hello and its waits for the next message: its start has no round trip
 // that nobody sees (its dialog is made without asking for its font's units first).
@@ -70,7 +85,7 @@ TEST(TrayStart, EveryRequestBeforeTheIconIsACallTheJournalShows) {
   std::size_t requests = 0;
   for (proto::Kind kind : frames) {
     sent += std::to_string(static_cast<int>(kind)) + " ";
-    requests += kind != proto::Kind::Hello && kind != proto::Kind::GetMessage;
+    requests += AwaitsReply(kind) && kind != proto::Kind::Hello;
   }
   device.WaitIdle();
   std::size_t calls = 0;
