@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform_defs.h"
-#include "text_read.h"
 
 using proto::WindowKind;
 
@@ -72,30 +71,17 @@ int ClickedState(const Window& w, int checked) {
 
 bool ReadMessage(const Window& w, const ControlState& c, uint32_t message, int64_t wParam, uint32_t textMax,
                  std::u16string& textOut, int64_t& result) {
-  switch (message) {
-    case WM_GETTEXT:
-      textOut = TextRead(w.text, wParam, textMax);
-      result = static_cast<int64_t>(textOut.size());
-      return true;
-    case WM_GETTEXTLENGTH: result = static_cast<int64_t>(w.text.size()); return true;
-    case BM_GETCHECK: result = w.kind == WindowKind::Button ? c.checked : 0; return true;
-    case LB_GETCURSEL:
-      result = w.kind != WindowKind::ListBox ? 0 : c.selected < 0 ? LB_ERR : c.selected;
-      return true;
-    case LB_GETCOUNT:
-      result = w.kind == WindowKind::ListBox ? static_cast<int64_t>(c.items.size()) : 0;
-      return true;
-  }
-  return false;
+  return AnswerRead(ReadingsOf(w, c), message, wParam, textMax, textOut, result);
 }
 
 Readings ReadingsOf(const Window& w, const ControlState& c) {
   Readings r;
-  std::u16string none;
-  ReadMessage(w, c, BM_GETCHECK, 0, 0, none, r.checked);
-  ReadMessage(w, c, LB_GETCURSEL, 0, 0, none, r.selected);
-  ReadMessage(w, c, LB_GETCOUNT, 0, 0, none, r.rows);
   r.text = w.text;
+  if (w.kind == WindowKind::Button) r.checked = c.checked;
+  if (w.kind == WindowKind::ListBox) {
+    r.selected = c.selected < 0 ? LB_ERR : c.selected;
+    r.rows = static_cast<int64_t>(c.items.size());
+  }
   return r;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "control_reads.h"
 #include "window.h"
 
 // Answers a message for `w` (with `control` its control state; an empty one for a
@@ -28,11 +29,7 @@ bool ReadMessage(const Window& w, const ControlState& c, uint32_t message, int64
 
 // What those reads answer for a control now: its text, and the results of the
 // others. Two equal Readings answer every read alike.
-struct Readings {
-  std::u16string text;
-  int64_t checked = 0, selected = 0, rows = 0;
-  bool operator==(const Readings&) const = default;
-};
+using Readings = ControlReadings;
 Readings ReadingsOf(const Window& w, const ControlState& c);
 
 // What an edit box tells its parent when its text has been replaced, by a person
