@@ -139,10 +139,10 @@ bool Arrived() {
   return gReader->HasBytes() || ::poll(&socket, 1, 0) > 0;
 }
 
-// Takes every LookupChanged and ControlChanged that has reached the program. Nothing else can be on
-// the way: the device sends a program other frames only while it waits, and a
-// program that looks up is not waiting (or handles a sent message, which holds
-// back whatever else its waits may get).
+// Takes every LookupChanged and ControlChanged that has reached the program.
+// Nothing else can be on the way: the device sends a program other frames only
+// while it waits, and a program that looks up or reads is not waiting (or handles
+// a sent message, which holds back whatever else its waits may get).
 void TakeChanges() {
   TakeHelloAnswer();
   while (Arrived()) {
