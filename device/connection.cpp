@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -77,6 +78,11 @@ void Connection::HandleFrames() {
 
 void Connection::Send(proto::Kind kind, const void* fixed, std::size_t fixedSize,
                       std::string_view tail, int fd) {
+  Queue(kind, fixed, fixedSize, tail, fd, false);
+}
+
+void Connection::Queue(proto::Kind kind, const void* fixed, std::size_t fixedSize, std::string_view tail,
+                       int fd, bool news) {
   if (closed_) {
     if (fd >= 0) ::close(fd);
     return;
@@ -84,14 +90,31 @@ void Connection::Send(proto::Kind kind, const void* fixed, std::size_t fixedSize
   Outgoing o;
   wire::AppendFrame(o.bytes, kind, fixed, fixedSize, tail);
   o.fd = fd;
+  o.news = news;
   Unsent(o.bytes.size(), true);
-  out_.push_back(std::move(o));
+  if (news) newsBytes_ += o.bytes.size();
+  // News goes ahead of the held frames that have not begun to go: the peer may
+  // take a change before an answer held back, never an answer before the change.
+  auto at = out_.end();
+  if (news && held_ > 0)
+    at = std::find_if(out_.begin(), out_.end(), [](const Outgoing& w) { return !w.news && w.sent == 0; });
+  out_.insert(at, std::move(o));
   if (outBytes_ > maxUnsent_) return DropLater("it does not read what it is sent");
   if (!waitingWrite_) Flush();
 }
 
+void Connection::Release() {
+  if (held_ > 0 && --held_ == 0 && !closed_ && !waitingWrite_) Flush();
+}
+
+void Connection::WhenNewsSent(std::function<void()> next) {
+  if (closed_) return;
+  if (newsBytes_ == 0) return next();
+  onNewsSent_.push_back(std::move(next));
+}
+
 void Connection::Flush() {
-  while (!out_.empty()) {
+  while (!out_.empty() && MayWrite(out_.front())) {
     Outgoing& o = out_.front();
     ssize_t n = wire::SendChunk(socket_.native_handle(), o.bytes.data() + o.sent, o.bytes.size() - o.sent,
                                 o.sent == 0 ? o.fd : -1);
@@ -117,8 +140,21 @@ void Connection::Flush() {
     o.sent += static_cast<std::size_t>(n);
     if (o.sent == o.bytes.size()) {
       Unsent(o.bytes.size(), false);
+      if (o.news) newsBytes_ -= o.bytes.size();
       out_.pop_front();
     }
+  }
+  RunDrained();
+}
+
+// What waited for the peer to take its frames, now that it has taken some.
+void Connection::RunDrained() {
+  if (newsBytes_ == 0) {
+    for (auto& next : onNewsSent_)
+      boost::asio::post(socket_.get_executor(), [self = shared_from_this(), next = std::move(next)] {
+        if (!self->closed_) next();
+      });
+    onNewsSent_.clear();
   }
   for (auto it = onDrained_.begin(); it != onDrained_.end();) {
     if (outBytes_ >= it->first) {
@@ -171,6 +207,7 @@ void Connection::Close() {
   closed_ = true;
   CountUnsentIn(nullptr);  // what it leaves unsent is no one's now
   onDrained_.clear();  // it may hold what holds this connection
+  onNewsSent_.clear();
   boost::system::error_code ignored;
   socket_.cancel(ignored);
   socket_.close(ignored);

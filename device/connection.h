@@ -41,6 +41,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Send(const M& message, std::string_view tail = {}, int fd = -1) {
     Send(M::kind, &message, proto::kFixedSize<M>, tail, fd);
   }
+  // Queues news of a change to what the peer keeps a copy of: it goes out even
+  // while the connection is held, ahead of the held frames it finds waiting.
+  template <class M>
+  void SendNews(const M& message, std::string_view tail = {}) {
+    Queue(M::kind, &message, proto::kFixedSize<M>, tail, -1, true);
+  }
   // Drops the connection: the close handler runs with `why` ("" for a peer that
   // simply left). A failed write drops it the same way, but only after the
   // handler that wrote has returned, so sending never frees what a caller holds.
@@ -57,6 +63,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // piece by piece this way, instead of all at once into memory.
   void WhenUnsentBelow(std::size_t bytes, std::function<void()> next);
 
+  // While held, no frame but news is written: the answers to a call wait until
+  // the news that call sent others has reached them (news_behind.h). Holds nest;
+  // the last Release writes what waits.
+  void Hold() { ++held_; }
+  void Release();
+  // Runs `next` once all the news this connection was sent has gone to the peer
+  // (at once if it has); never, if the connection ends first.
+  void WhenNewsSent(std::function<void()> next);
+  std::size_t newsUnsent() const { return newsBytes_; }
+
   uint64_t id() const { return id_; }
   // What it has been sent and not yet taken, in bytes.
   std::size_t unsent() const { return outBytes_; }
@@ -69,7 +85,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
     std::vector<uint8_t> bytes;
     std::size_t sent = 0;
     int fd = -1;
+    bool news = false;
   };
+
+  void Queue(proto::Kind kind, const void* fixed, std::size_t fixedSize, std::string_view tail, int fd,
+             bool news);
+  // Whether the frame at the front may be written now.
+  bool MayWrite(const Outgoing& o) const { return held_ == 0 || o.news || o.sent > 0; }
+  void RunDrained();
 
   void WaitRead();
   void OnRead(std::size_t n);
@@ -86,6 +109,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   uid_t peerUid_ = static_cast<uid_t>(-1);
   bool closed_ = false;
   bool waitingWrite_ = false;
+  int held_ = 0;
+  std::size_t newsBytes_ = 0;  // of the news frames not yet written whole
   std::array<uint8_t, 16384> readBuffer_;
   wire::FrameBuffer in_;
   std::deque<Outgoing> out_;
@@ -94,6 +119,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::shared_ptr<std::size_t> unsentInAll_;  // null when counted alone
   // What waits for the peer to read, and how far: each runs once unsent is below.
   std::vector<std::pair<std::size_t, std::function<void()>>> onDrained_;
+  std::vector<std::function<void()>> onNewsSent_;
   FrameHandler onFrame_;
   CloseHandler onClose_;
 };

@@ -22,5 +22,6 @@ void ControlCopies::Changed(const Window& control, const Readings* readings) con
       text = {};
     }
   }
-  connection->Send(m, text);
+  connection->SendNews(m, text);
+  news_.Told(*connection);
 }

@@ -6,7 +6,8 @@
 // verb; this part sends the control's owner a ControlChanged then, so it arrives
 // before the change's caller is answered and before anything that follows from
 // the change can reach the owner. A read answered from the copy is therefore
-// never older than one the device would have answered at the same point.
+// never older than one the device would have answered at the same point (news
+// that cannot go at once holds the change's caller: news_behind.h).
 //
 // A copy holds no more than the device does for the same controls (their texts
 // and three numbers), so the program's budgets (program_budgets.h) bound it.
@@ -21,10 +22,13 @@
 
 #include "connection.h"
 #include "controls.h"
+#include "news_behind.h"
 #include "window.h"
 
 class ControlCopies {
  public:
+  explicit ControlCopies(NewsBehind& news) : news_(news) {}
+
   void Keep(int pid, Connection& connection);
   void Forget(int pid);
   // The reads of `control` answer `readings` now (null: it has gone); its owner
@@ -32,6 +36,7 @@ class ControlCopies {
   void Changed(const Window& control, const Readings* readings) const;
 
  private:
+  NewsBehind& news_;
   std::unordered_map<int, std::weak_ptr<Connection>> keepers_;
 };
 

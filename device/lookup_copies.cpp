@@ -24,7 +24,9 @@ void LookupCopies::Changed(const std::u16string& text) {
     Keeper& keeper = keepers_.at(pid);
     keeper.texts.erase(text);
     std::shared_ptr<Connection> connection = keeper.connection.lock();
-    if (connection && !connection->closed()) connection->Send(proto::LookupChanged{}, bytes);
+    if (!connection || connection->closed()) continue;
+    connection->SendNews(proto::LookupChanged{}, bytes);
+    news_.Told(*connection);
   }
 }
 

@@ -4,7 +4,8 @@
 // verb that changed it, so before the call or event behind the change is answered
 // and before anything that follows it can reach the program. A program therefore
 // never answers from a copy older than what a lookup sent to the device at the
-// same point would have found. A copy is told of once and then forgotten; the
+// same point would have found (news that cannot go at once holds the change's
+// caller: news_behind.h). A copy is told of once and then forgotten; the
 // program's next lookup asks the device again, and may keep that answer.
 //
 // Owns: for each program, the texts whose lookup it keeps, and the connection to
@@ -22,9 +23,12 @@
 #include <vector>
 
 #include "connection.h"
+#include "news_behind.h"
 
 class LookupCopies {
  public:
+  explicit LookupCopies(NewsBehind& news) : news_(news) {}
+
   // A program keeps at most this many lookups, each of a text of at most
   // kMaxTextUnits UTF-16 units; others it asks the device every time.
   static constexpr std::size_t kMaxTexts = 64;
@@ -45,6 +49,7 @@ class LookupCopies {
     std::weak_ptr<Connection> connection;
     std::unordered_set<std::u16string> texts;
   };
+  NewsBehind& news_;
   std::unordered_map<int, Keeper> keepers_;
   std::unordered_map<std::u16string, std::vector<int>> byText_;
 };

@@ -40,6 +40,7 @@
 #include "lookup_copies.h"
 #include "message_boxes.h"
 #include "modal_owners.h"
+#include "news_behind.h"
 #include "options.h"
 #include "popup_menu.h"
 #include "processes.h"
@@ -75,6 +76,7 @@ class Parts {
   SaveLeftovers& leftovers() { return leftovers_; }
   LookupCopies& lookups() { return lookups_; }
   ControlCopies& controlCopies() { return controlCopies_; }
+  NewsBehind& news() { return news_; }
   Journal& journal() { return journal_; }
   const Journal& journal() const { return journal_; }
   Console& console() { return console_; }
@@ -190,8 +192,9 @@ class Parts {
   HelpViewers viewers_;
   ModalOwners modals_;
   DialogFonts fonts_{journal_};
-  LookupCopies lookups_;
-  ControlCopies controlCopies_;
+  NewsBehind news_;
+  LookupCopies lookups_{news_};
+  ControlCopies controlCopies_{news_};
 };
 
 #endif

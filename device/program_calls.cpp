@@ -625,7 +625,12 @@ void OnProgramFrame(Parts& parts, Connection& connection, int pid, const Frame& 
     return connection.Drop("unknown request kind " + std::to_string(static_cast<int>(frame.kind)));
   if (!parts.router().InOrder(pid, frame))
     return connection.Drop("request kind " + std::to_string(static_cast<int>(frame.kind)) + " out of order");
+  // The call's answers go once what it told others has reached them.
+  parts.news().Begin();
+  connection.Hold();
   Call call{parts, pid, connection};
-  if (!request->handler(call, frame))
-    return connection.Drop("malformed request kind " + std::to_string(static_cast<int>(frame.kind)));
+  bool wellFormed = request->handler(call, frame);
+  parts.news().HoldUntilTold(connection);
+  connection.Release();
+  if (!wellFormed) return connection.Drop("malformed request kind " + std::to_string(static_cast<int>(frame.kind)));
 }

@@ -3,6 +3,11 @@
 // current. Whatever changed a control before a read (a person's input, another
 // program's message, a sorted list box's insert), the read gives what the device
 // holds, and the journal shows each read as the call it is.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,8 @@
 #include "platform_defs.h"
 #include "probe_messages.h"
 #include "protocol.h"
+#include "connect.h"
+#include "frame.h"
 #include "raw_program.h"
 
 namespace {
@@ -165,6 +172,172 @@ TEST_F(ControlCopies, TheOwnersReadsAreJournaledAsItsCalls) {
       EXPECT_NE(e["result"], 0) << e.dump();
     }
   }
+}
+
+// A program that keeps copies and then stops reading, its socket soon full: a
+// process of its own (the device takes one connection a process), told over a
+// pipe when to read again, or to go.
+class SilentKeeper {
+ public:
+  explicit SilentKeeper(const std::string& socket) {
+    int toChild[2], toTest[2];
+    EXPECT_EQ(::pipe(toChild), 0);
+    EXPECT_EQ(::pipe(toTest), 0);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(toChild[1]);
+      ::close(toTest[0]);
+      _exit(Run(socket, toChild[0], toTest[1]));
+    }
+    ::close(toChild[0]);
+    ::close(toTest[1]);
+    commands_ = toChild[1];
+    answers_ = toTest[0];
+    EXPECT_EQ(::read(answers_, &button_, sizeof button_), static_cast<ssize_t>(sizeof button_));
+  }
+  ~SilentKeeper() {
+    ::close(commands_);  // the keeper goes
+    ::close(answers_);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  SilentKeeper(const SilentKeeper&) = delete;
+  SilentKeeper& operator=(const SilentKeeper&) = delete;
+
+  uint32_t button() const { return button_; }
+  // Has the keeper read its news until the button's copy ends in `last`; false
+  // if the device hung up on it first.
+  bool ReadUntil(char16_t last) {
+    const char c = static_cast<char>(last);
+    char done = 0;
+    return ::write(commands_, &c, 1) == 1 && ::read(answers_, &done, 1) == 1 && done == 'y';
+  }
+
+ private:
+  // The keeper's side: hello, keep copies, a dialog with a button, then nothing
+  // read until the test says which change to read up to.
+  static int Run(const std::string& socket, int commands, int answers) {
+    int fd = ConnectToSocket(socket);
+    wire::FrameReader reader(fd, proto::kMaxDeviceFrame);
+    const std::u16string name = u"keeper";
+    wire::WriteMessage(fd, proto::Hello{proto::kVersion}, RawProgram::Bytes(name));
+    uint32_t dialog = 0, button = 0;
+    if (!Answer(reader, nullptr)) return 1;
+    wire::WriteMessage(fd, proto::KeepControls{});
+    wire::WriteMessage(fd,
+                       proto::CreateWindow{0, static_cast<uint32_t>(proto::WindowKind::Dialog), 0, 0, 0, 0, 0, 100,
+                                           100, 0, 0},
+                       RawProgram::Bytes(u"Keeper"));
+    if (!Answer(reader, &dialog)) return 1;
+    wire::WriteMessage(fd,
+                       proto::CreateWindow{dialog, static_cast<uint32_t>(proto::WindowKind::Button),
+                                           WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 7, 0, 0, 50, 20, 0, 0},
+                       RawProgram::Bytes(u"b"));
+    if (!Answer(reader, &button) || ::write(answers, &button, sizeof button) != sizeof button) return 1;
+    for (char last = 0; ::read(commands, &last, 1) == 1;) {
+      bool found = false;
+      for (wire::Frame f; !found && reader.Read(f);)
+        found = f.kind == proto::Kind::ControlChanged && f.size > sizeof(proto::ControlChanged) &&
+                f.body[f.size - 2] == last && f.body[f.size - 1] == 0;
+      if (::write(answers, found ? "y" : "n", 1) != 1) return 1;
+    }
+    return 0;
+  }
+  // Reads past the news ahead of a reply, and gives the reply's value.
+  static bool Answer(wire::FrameReader& reader, uint32_t* value) {
+    wire::Frame f{};
+    while (reader.Read(f))
+      if (f.kind == proto::Kind::Reply) {
+        proto::Reply r{};
+        if (!wire::ReadFixed(f, r)) return false;
+        if (value != nullptr) *value = static_cast<uint32_t>(r.value);
+        return true;
+      }
+    return false;
+  }
+
+  pid_t pid_ = -1;
+  int commands_ = -1, answers_ = -1;
+  uint32_t button_ = 0;
+};
+
+// Another program renames the keeper's button with long texts until the news of
+// one cannot go at once; its answer then waits. True when that happened, with
+// `last` the text whose news waits.
+bool RenameUntilAnswerWaits(const TestDevice& device, RawProgram& other, uint32_t button, std::u16string& last) {
+  for (int i = 0; i < 64; ++i) {  // each text ends in a character of its own
+    last = std::u16string(30000, u'a') + static_cast<char16_t>(u'0' + i);
+    const uint64_t since = device.LastSeq();
+    other.Write(proto::SendMessage{button, WM_SETTEXT, 0, 0, 0, 0}, last);
+    // Once the call is in the journal the device has handled it: an answer not
+    // held back has been written then.
+    bool handled = false;
+    for (int look = 0; look < 1000 && !handled; ++look)
+      for (const auto& e : device.Journal(since)) handled |= e["call"] == "SendMessageW";
+    if (!handled) return false;
+    if (!other.HasFrame()) return true;
+    EXPECT_EQ(other.Reply().value, 1);
+  }
+  return false;
+}
+
+// A keeper that leaves its socket full has the rest of its news waiting in the
+// device: the program whose message made the change has its answer once the
+// keeper has taken that news, so nothing that follows the change reaches anyone
+// before the keeper could know of it. The device goes on meanwhile.
+TEST(NewsBehind, AnAnswerWaitsForTheNewsItsCallSentAKeeper) {
+  TestDevice device;
+  SilentKeeper keeper(device.socket());
+  RawProgram other(device.socket(), u"other");
+  std::u16string last;
+  ASSERT_TRUE(RenameUntilAnswerWaits(device, other, keeper.button(), last));
+  EXPECT_FALSE(device.State().is_null());
+  EXPECT_FALSE(other.HasFrame());
+  ASSERT_TRUE(keeper.ReadUntil(last.back()));
+  ASSERT_TRUE(other.HasFrame(10000));
+  EXPECT_EQ(other.Reply().value, 1);
+}
+
+// A keeper that goes instead lets the answer go too.
+TEST(NewsBehind, AnAnswerGoesWhenTheKeeperItWaitsForGoes) {
+  TestDevice device;
+  auto keeper = std::make_unique<SilentKeeper>(device.socket());
+  RawProgram other(device.socket(), u"other");
+  std::u16string last;
+  ASSERT_TRUE(RenameUntilAnswerWaits(device, other, keeper->button(), last));
+  keeper.reset();
+  ASSERT_TRUE(other.HasFrame(10000));
+  EXPECT_EQ(other.Reply().value, 1);
+}
+
+// News is never held: a program whose answer waits still gets the news of its
+// own controls, so two programs that each wait on the other's news cannot stall.
+TEST(NewsBehind, AProgramWhoseAnswerWaitsStillGetsItsNews) {
+  TestDevice device;
+  SilentKeeper keeper(device.socket());
+  RawProgram other(device.socket(), u"other");
+  other.Write(proto::KeepControls{});
+  other.Write(proto::CreateWindow{0, static_cast<uint32_t>(proto::WindowKind::Dialog), 0, 0, 0, 0, 0, 100, 100, 0, 0},
+              u"Other");
+  const uint32_t dialog = static_cast<uint32_t>(other.Reply().value);
+  other.Write(proto::CreateWindow{dialog, static_cast<uint32_t>(proto::WindowKind::Button),
+                                  WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, 9, 0, 0, 50, 20, 0, 0},
+              u"c");
+  wire::Frame made{};
+  ASSERT_TRUE(other.Read(made));
+  ASSERT_EQ(made.kind, proto::Kind::ControlChanged);
+  other.Reply();
+  std::u16string last;
+  ASSERT_TRUE(RenameUntilAnswerWaits(device, other, keeper.button(), last));
+  device.Must({"button", std::to_string(dialog), "9"});
+  wire::Frame news{};
+  ASSERT_TRUE(other.HasFrame(10000));
+  ASSERT_TRUE(other.Read(news));
+  proto::ControlChanged checked{};
+  ASSERT_EQ(news.kind, proto::Kind::ControlChanged);
+  ASSERT_TRUE(wire::ReadFixed(news, checked));
+  EXPECT_EQ(checked.checked, BST_CHECKED);
+  ASSERT_TRUE(keeper.ReadUntil(last.back()));
+  EXPECT_EQ(other.Reply().value, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #ifndef TAVRO_TESTS_RAW_PROGRAM_H
 #define TAVRO_TESTS_RAW_PROGRAM_H
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <string>
@@ -41,6 +42,11 @@ class RawProgram {
   }
   // The next frame the device sent; false when it hung up.
   bool Read(wire::Frame& frame) { return reader_.Read(frame); }
+  // Whether a frame has come, waiting up to `ms` milliseconds for one.
+  bool HasFrame(int ms = 0) {
+    pollfd socket{fd_, POLLIN, 0};
+    return reader_.HasBytes() || ::poll(&socket, 1, ms) > 0;
+  }
   // The next frame, which must be a reply.
   proto::Reply Reply() {
     wire::Frame f{};
