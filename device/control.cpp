@@ -681,11 +681,8 @@ void ControlInterface::OnFrame(Connection& connection, const Frame& frame) {
     return replies->Done(1, "the device's control clients leave " + std::to_string(*unsentInAll_ >> 20) +
                                 " MiB of answers unread, the most it holds for them; read yours, then try again");
   // The command's answers go once what it told programs has reached them.
-  parts_.news().Begin();
-  connection.Hold();
+  NewsBehind::Handling handling(parts_.news(), connection);
   Run(replies, words.get<std::vector<std::string>>());
-  parts_.news().HoldUntilTold(connection);
-  connection.Release();
 }
 
 void ControlInterface::Run(std::shared_ptr<ControlReplies> replies, const std::vector<std::string>& words) {

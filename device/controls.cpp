@@ -71,7 +71,8 @@ int ClickedState(const Window& w, int checked) {
 
 bool ReadMessage(const Window& w, const ControlState& c, uint32_t message, int64_t wParam, uint32_t textMax,
                  std::u16string& textOut, int64_t& result) {
-  return AnswerRead(ReadingsOf(w, c), message, wParam, textMax, textOut, result);
+  // The readings copy the text: made only for a read.
+  return IsControlRead(message) && AnswerRead(ReadingsOf(w, c), message, wParam, textMax, textOut, result);
 }
 
 Readings ReadingsOf(const Window& w, const ControlState& c) {

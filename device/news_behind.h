@@ -31,6 +31,27 @@ class NewsBehind {
   // on its own connection, and needs no wait.
   void HoldUntilTold(Connection& caller);
 
+  // The handling of one call or command from `caller`, for its length: Begin and
+  // the caller held at its start; HoldUntilTold and the hold let go at its end,
+  // whichever way the handling leaves.
+  class Handling {
+   public:
+    Handling(NewsBehind& news, Connection& caller) : news_(news), caller_(caller) {
+      news_.Begin();
+      caller_.Hold();
+    }
+    ~Handling() {
+      news_.HoldUntilTold(caller_);
+      caller_.Release();
+    }
+    Handling(const Handling&) = delete;
+    Handling& operator=(const Handling&) = delete;
+
+   private:
+    NewsBehind& news_;
+    Connection& caller_;
+  };
+
  private:
   std::vector<std::weak_ptr<Connection>> behind_;
 };

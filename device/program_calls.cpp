@@ -170,10 +170,8 @@ void OnCreateWindow(Call& c, const proto::CreateWindow& m, const std::u16string&
     args.push_back({"pointSize", JV::Int(m.pointSize)});
   }
   c.Record("CreateWindowExW", std::move(args), Hwnd(result));
-  int64_t value = result;
-  if (result != 0 && m.flags == proto::kInDialogUnits)
-    value |= int64_t{units.x & 0xFFFF} << 32 | int64_t{units.y & 0x7FFF} << 48;
-  c.Reply(value, result ? 0 : error);
+  const bool inUnits = result != 0 && m.flags == proto::kInDialogUnits;
+  c.Reply(inUnits ? DialogAnswer(result, units) : result, result ? 0 : error);
 }
 
 void OnDestroyWindow(Call& c, const proto::DestroyWindow& m, const std::u16string&) {
@@ -625,12 +623,12 @@ void OnProgramFrame(Parts& parts, Connection& connection, int pid, const Frame& 
     return connection.Drop("unknown request kind " + std::to_string(static_cast<int>(frame.kind)));
   if (!parts.router().InOrder(pid, frame))
     return connection.Drop("request kind " + std::to_string(static_cast<int>(frame.kind)) + " out of order");
-  // The call's answers go once what it told others has reached them.
-  parts.news().Begin();
-  connection.Hold();
-  Call call{parts, pid, connection};
-  bool wellFormed = request->handler(call, frame);
-  parts.news().HoldUntilTold(connection);
-  connection.Release();
+  bool wellFormed = false;
+  {
+    // The call's answers go once what it told others has reached them.
+    NewsBehind::Handling handling(parts.news(), connection);
+    Call call{parts, pid, connection};
+    wellFormed = request->handler(call, frame);
+  }
   if (!wellFormed) return connection.Drop("malformed request kind " + std::to_string(static_cast<int>(frame.kind)));
 }

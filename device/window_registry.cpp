@@ -342,10 +342,11 @@ void WindowRegistry::Click(uint32_t hwnd) {
   auto control = controls_.find(hwnd);
   if (w == nullptr || control == controls_.end()) return;
   // An auto radio button changes its siblings too.
-  const Window* parent = Find(w->parent);
+  const bool autoRadio = w->Kind().check == ButtonCheck::Radio && w->Kind().autoCheck;
+  const Window* parent = autoRadio ? Find(w->parent) : nullptr;
   Before before = Watch(parent != nullptr ? parent->children : std::vector<uint32_t>{hwnd});
   control->second.checked = ClickedState(*w, control->second.checked);
-  if (w->Kind().check == ButtonCheck::Radio && w->Kind().autoCheck) ClearOtherRadios(*w);
+  if (autoRadio) ClearOtherRadios(*w);
   Told(before);
 }
 

@@ -27,6 +27,7 @@
 
 #include "connect.h"
 #include "control_copies.h"
+#include "control_reads.h"
 #include "default_paths.h"
 #include "device_link.h"
 #include "platform_defs.h"
@@ -246,6 +247,9 @@ uint32_t FindWindow(std::u16string_view text) {
 }
 
 bool ReadFromCopy(const proto::SendMessage& m, Answer& answer) {
+  // Only a read of a control with a copy looks for changes first: any other
+  // message goes to the device, which is never older, without a poll for them.
+  if (!IsControlRead(m.message) || !control_copies::Has(m.window)) return false;
   TakeChanges();
   if (!control_copies::Read(m.window, m.message, m.wParam, m.textMax, answer.value, answer.text)) return false;
   Note(proto::SentHere{m.window, m.message, m.wParam, m.lParam, answer.value});

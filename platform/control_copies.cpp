@@ -23,6 +23,8 @@ void Take(const proto::ControlChanged& change, std::u16string text) {
   gCopies[change.window] = {std::move(text), change.checked, change.selected, change.rows};
 }
 
+bool Has(uint32_t window) { return gCopies.count(window) != 0; }
+
 bool Read(uint32_t window, uint32_t message, int64_t wParam, uint32_t textMax, int64_t& value,
           std::u16string& text) {
   auto it = gCopies.find(window);

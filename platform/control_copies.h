@@ -17,6 +17,9 @@ namespace control_copies {
 // A ControlChanged, with its tail (the control's text).
 void Take(const proto::ControlChanged& change, std::u16string text);
 
+// Whether the program has a copy of `window`'s reads.
+bool Has(uint32_t window);
+
 // Answers a read (WM_GETTEXT, WM_GETTEXTLENGTH, BM_GETCHECK, LB_GETCURSEL,
 // LB_GETCOUNT) of `window` as the device would, its result in `value` and what
 // it hands back in `text`; false when this program has no copy of the window or

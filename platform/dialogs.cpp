@@ -78,7 +78,7 @@ uint32_t CreateDialogInDevice(const DialogTemplate& t, BaseUnits& units) {
                         t.x, t.y, t.cx, t.cy, points, proto::kInDialogUnits};
   const std::u16string face = t.hasFont ? t.typeface : std::u16string();
   const int64_t value = device_link::Call(m, CreationTail(t.title, face, points)).value;
-  units = {static_cast<int>(value >> 32 & 0xFFFF), static_cast<int>(value >> 48 & 0x7FFF)};
+  units = BaseUnitsOfDialogAnswer(value);
   return static_cast<uint32_t>(value);
 }
 

@@ -29,6 +29,12 @@ inline std::u16string_view TextRead(std::u16string_view text, int64_t wParam, ui
   return text.substr(0, static_cast<std::size_t>(room - 1));
 }
 
+// Whether `message` only reads a control.
+inline bool IsControlRead(uint32_t message) {
+  return message == WM_GETTEXT || message == WM_GETTEXTLENGTH || message == BM_GETCHECK ||
+         message == LB_GETCURSEL || message == LB_GETCOUNT;
+}
+
 // Answers a read from the readings: its result in `result` and what it hands back
 // in `textOut`; false for a message that is no read.
 inline bool AnswerRead(const ControlReadings& r, uint32_t message, int64_t wParam, uint32_t textMax,

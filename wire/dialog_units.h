@@ -24,4 +24,14 @@ int RoundedMulDiv(int a, int b, int c);
 // A template's rectangle (its x, y, cx, cy in dialog units) in pixels.
 PixelRect DialogUnitsToPixels(BaseUnits units, int x, int y, int cx, int cy);
 
+// A dialog made in dialog units is answered with its window in the low 32 bits of
+// the answer's value and the base units it was converted by above them (x in 16
+// bits, y in 15), for its controls.
+inline int64_t DialogAnswer(uint32_t window, BaseUnits u) {
+  return int64_t{window} | int64_t{u.x & 0xFFFF} << 32 | int64_t{u.y & 0x7FFF} << 48;
+}
+inline BaseUnits BaseUnitsOfDialogAnswer(int64_t value) {
+  return {static_cast<int>(value >> 32 & 0xFFFF), static_cast<int>(value >> 48 & 0x7FFF)};
+}
+
 #endif
