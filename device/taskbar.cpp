@@ -5,9 +5,29 @@
 #include "icon_picture.h"
 #include "platform_defs.h"
 
+namespace {
+
+uint64_t Key(uint32_t hwnd, uint32_t uid) { return uint64_t{hwnd} << 32 | uid; }
+
+}  // namespace
+
 std::vector<TrayIcon>::iterator Taskbar::FindIcon(uint32_t hwnd, uint32_t uid) {
-  return std::find_if(icons_.begin(), icons_.end(),
-                      [&](const TrayIcon& i) { return i.hwnd == hwnd && i.uid == uid; });
+  auto at = places_.find(Key(hwnd, uid));
+  return at == places_.end() ? icons_.end() : icons_.begin() + static_cast<std::ptrdiff_t>(at->second);
+}
+
+void Taskbar::Added(const TrayIcon& icon) {
+  places_[Key(icon.hwnd, icon.uid)] = icons_.size() - 1;
+  ++heldBy_[icon.pid];
+}
+
+void Taskbar::Reindex() {
+  places_.clear();
+  heldBy_.clear();
+  for (std::size_t i = 0; i < icons_.size(); ++i) {
+    places_[Key(icons_[i].hwnd, icons_[i].uid)] = i;
+    ++heldBy_[icons_[i].pid];
+  }
 }
 
 bool Taskbar::Notify(int pid, uint32_t action, const TrayIcon& icon, uint32_t flags, std::string_view image) {
@@ -30,6 +50,7 @@ bool Taskbar::Notify(int pid, uint32_t action, const TrayIcon& icon, uint32_t fl
         added.image = image;
       if (!(flags & NIF_TIP)) added.tip.clear();
       icons_.push_back(std::move(added));
+      Added(icons_.back());
       break;
     }
     case NIM_MODIFY:
@@ -42,6 +63,7 @@ bool Taskbar::Notify(int pid, uint32_t action, const TrayIcon& icon, uint32_t fl
     case NIM_DELETE:
       if (it == icons_.end()) return false;
       icons_.erase(it);
+      Reindex();
       break;
     default: return false;
   }
@@ -105,10 +127,11 @@ const std::string& Taskbar::Picture(const TrayIcon& icon) const {
 }
 
 std::size_t Taskbar::HeldBy(int pid) const {
-  return static_cast<std::size_t>(std::count_if(icons_.begin(), icons_.end(), [pid](const TrayIcon& i) { return i.pid == pid; }));
+  auto held = heldBy_.find(pid);
+  return held == heldBy_.end() ? 0 : held->second;
 }
 
 void Taskbar::WindowGone(uint32_t hwnd) {
   ++changes_;
-  std::erase_if(icons_, [hwnd](const TrayIcon& i) { return i.hwnd == hwnd; });
+  if (std::erase_if(icons_, [hwnd](const TrayIcon& i) { return i.hwnd == hwnd; }) > 0) Reindex();
 }

@@ -4,8 +4,8 @@
 // no icon: it is journaled, closes an open menu and goes to the input queue of the
 // icon's program (a double tap's second half waits as a deferred step).
 //
-// Owns: the icons, in the order they were added, and the pictures made of their
-// images. Changed by: Notify and WindowGone (the icons), Picture (a picture is made
+// Owns: the icons, in the order they were added, indexed by window and uID and
+// counted by program, and the pictures made of their images. Changed by: Notify and WindowGone (the icons), Picture (a picture is made
 // the first time it is asked for, and kept); Tap and SecondTap change no icon.
 #ifndef TAVRO_DEVICE_TASKBAR_H
 #define TAVRO_DEVICE_TASKBAR_H
@@ -65,6 +65,9 @@ class Taskbar {
  private:
   uint64_t changes_ = 0;
   std::vector<TrayIcon>::iterator FindIcon(uint32_t hwnd, uint32_t uid);
+  void Added(const TrayIcon& icon);
+  // After icons went: the places of those after them moved.
+  void Reindex();
   // The double click and the pen going up, once the program has taken the first tap.
   void SecondHalf(const TrayIcon& icon);
 
@@ -74,6 +77,12 @@ class Taskbar {
   PopupMenus& menus_;
   DeferredSteps& steps_;
   std::vector<TrayIcon> icons_;
+  // Each icon's place in icons_, by its window and uID, and how many each program
+  // has: a tap or a Shell_NotifyIcon finds its icon as fast among a thousand as
+  // among a few. Icons go seldom (their window or program goes), and then the
+  // places are made again.
+  std::unordered_map<uint64_t, std::size_t> places_;
+  std::unordered_map<int, std::size_t> heldBy_;
   // Pictures made so far, by the image they show; the icons of a set are few.
   mutable std::unordered_map<std::string, std::string> pictures_;
 };

@@ -146,6 +146,7 @@ INT_PTR ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case kProbeAddTippedIcon:
       return NotifyIcon(NIM_ADD, hwnd, static_cast<UINT>(wParam), 0x500,
                         u"Probe icon " + ToUtf16(std::to_string(wParam)));
+    case kProbeDeleteIcon: return NotifyIcon(NIM_DELETE, hwnd, static_cast<UINT>(wParam), 0);
     case kProbeEnable: return EnableWindow(hwnd, static_cast<BOOL>(wParam));
     case kProbeDialog: {
       std::u16string caption = u"Inner " + ToUtf16(std::to_string(wParam));

@@ -63,6 +63,9 @@ inline constexpr unsigned kProbeChangeThenAsk = WM_USER + 0x0F;
 // becomes "TEXT|COUNT|CHECK|SELECTION" (COUNT what GetDlgItemTextW returned) and
 // it returns 1. A click on its button 104 does the same with 64.
 inline constexpr unsigned kProbeReadForm = WM_USER + 0x11;
+// Removes the taskbar icon uID wParam of the probe's window; returns
+// Shell_NotifyIcon's result.
+inline constexpr unsigned kProbeDeleteIcon = WM_USER + 0x12;
 
 // A message as the control interface and the probe's command line take it: "0x401".
 inline std::string Hex(unsigned value) {

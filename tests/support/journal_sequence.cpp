@@ -45,6 +45,7 @@ const std::pair<int64_t, const char*> kMessageNames[] = {
     {kProbeBox, "kProbeBox"},
     {kProbeAddIcon, "kProbeAddIcon"},
     {kProbeAddTippedIcon, "kProbeAddTippedIcon"},
+    {kProbeDeleteIcon, "kProbeDeleteIcon"},
     {kDeviceDone, "kDeviceDone"},
 };
 
