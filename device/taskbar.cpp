@@ -1,6 +1,6 @@
 #include "taskbar.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "icon_picture.h"
 #include "platform_defs.h"

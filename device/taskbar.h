@@ -5,8 +5,9 @@
 // icon's program (a double tap's second half waits as a deferred step).
 //
 // Owns: the icons, in the order they were added, indexed by window and uID and
-// counted by program, and the pictures made of their images. Changed by: Notify and WindowGone (the icons), Picture (a picture is made
-// the first time it is asked for, and kept); Tap and SecondTap change no icon.
+// counted by program, and the pictures made of their images. Changed by: Notify
+// and WindowGone (the icons), Picture (a picture is made the first time it is
+// asked for, and kept); Tap and SecondTap change no icon.
 #ifndef TAVRO_DEVICE_TASKBAR_H
 #define TAVRO_DEVICE_TASKBAR_H
 
