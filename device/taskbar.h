@@ -80,7 +80,7 @@ class Taskbar {
   std::vector<TrayIcon> icons_;
   // Each icon's place in icons_, by its window and uID, and how many each program
   // has: a tap or a Shell_NotifyIcon finds its icon as fast among a thousand as
-  // among a few. Icons go seldom (their window or program goes), and then the
+  // among a few. Icons go seldom (removed, or with their window), and then the
   // places are made again.
   std::unordered_map<uint64_t, std::size_t> places_;
   std::unordered_map<int, std::size_t> heldBy_;

@@ -43,12 +43,13 @@ TEST(Taskbar, AnIconIsFoundAndCountedWhicheverIconsWentBeforeIt) {
   for (const auto& icon : state["icons"]) shown.push_back(icon["uid"]);
   EXPECT_EQ(shown, order);  // in the order they were added
 
+  const int64_t tapped[] = {most, 1, most + 1, 2};
   uint64_t since = device.LastSeq();
-  for (int64_t uid : {most, int64_t{1}, most + 1, int64_t{2}}) device.Must({"tap", hwnd, std::to_string(uid)});
+  for (int64_t uid : tapped) device.Must({"tap", hwnd, std::to_string(uid)});
   EXPECT_EQ(device.Ctl({"tap", hwnd, std::to_string(middle)}).status, 1);
   device.WaitIdle();
   std::vector<ExpectedEntry> taps;
-  for (int64_t uid : {most, int64_t{1}, most + 1, int64_t{2}})
+  for (int64_t uid : tapped)
     for (int64_t pen : {WM_LBUTTONDOWN, WM_LBUTTONUP})
       taps.push_back({"deliver", {.msg = kCallback, .wParam = uid, .lParam = pen}});
   EXPECT_TRUE(JournalFollows(device.Journal(since), taps));
