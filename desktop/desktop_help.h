@@ -10,5 +10,7 @@
 
 extern const LPCWSTR kHelpViewer;
 extern const LPCWSTR kHelpCommandLine;
+// Room for the command line, which the call takes writable: two quoted paths.
+constexpr int kHelpCommandLineChars = 2 * MAX_PATH + 32;
 
 #endif

@@ -8,8 +8,8 @@
 
 namespace {
 
-// The dialog being run and its template's style. A program runs one modal dialog
-// at a time from its entry; a nested one keeps the outer's and gives it back.
+// The dialog being run and its template's style. Each program runs one modal
+// dialog, from its entry, and none within another.
 struct RunningDialog {
   DLGPROC procedure;
   DWORD style;
@@ -45,9 +45,6 @@ INT_PTR AdaptedDialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialo
                                        DLGPROC procedure, LPARAM parameter) {
   if (dialog == nullptr || procedure == nullptr)
     return DialogBoxIndirectParamW(instance, dialog, owner, procedure, parameter);
-  RunningDialog outer = gRunning;
   gRunning = {procedure, TemplateStyle(dialog)};
-  INT_PTR result = DialogBoxIndirectParamW(instance, dialog, owner, AdaptedProcedure, parameter);
-  gRunning = outer;
-  return result;
+  return DialogBoxIndirectParamW(instance, dialog, owner, AdaptedProcedure, parameter);
 }

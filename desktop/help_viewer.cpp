@@ -6,7 +6,7 @@ const WCHAR kViewerName[] = L"\\notepad.exe";
 const WCHAR kPageName[] = L"tavro.htm";
 
 WCHAR gViewer[MAX_PATH + sizeof kViewerName / sizeof kViewerName[0]];
-WCHAR gCommandLine[2 * MAX_PATH + 32];
+WCHAR gCommandLine[kHelpCommandLineChars];
 
 LPCWSTR MakeViewer() {
   UINT length = GetWindowsDirectoryW(gViewer, MAX_PATH);
@@ -24,7 +24,7 @@ LPCWSTR MakeCommandLine() {
   page[length] = 0;
   if (length + lstrlenW(kPageName) < MAX_PATH) lstrcatW(page, kPageName);
   lstrcpyW(gCommandLine, L"\"");
-  lstrcatW(gCommandLine, MakeViewer());
+  lstrcatW(gCommandLine, gViewer);
   lstrcatW(gCommandLine, L"\" \"");
   lstrcatW(gCommandLine, page);
   lstrcatW(gCommandLine, L"\"");
@@ -33,5 +33,6 @@ LPCWSTR MakeCommandLine() {
 
 }  // namespace
 
+// In this order: the command line names the viewer.
+const LPCWSTR kHelpViewer = MakeViewer();
 const LPCWSTR kHelpCommandLine = MakeCommandLine();
-const LPCWSTR kHelpViewer = gViewer;

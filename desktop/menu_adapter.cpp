@@ -24,9 +24,6 @@ BOOL AdaptedTrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, L
   if (stand == nullptr) return TrackPopupMenuEx(menu, flags, x, y, owner, params);
   SetForegroundWindow(stand);
   BOOL result = TrackPopupMenuEx(menu, flags, x, y, stand, params);
-  // A message to the owner once the menu has ended lets the next menu open and
-  // end as this one did.
-  PostMessageW(stand, WM_NULL, 0, 0);
   DestroyWindow(stand);
   return result;
 }

@@ -37,6 +37,16 @@ ProcessMemory MemoryOf(pid_t pid) {
           SumOfFields(ProcFile(pid, "smaps_rollup"), kPrivate)};
 }
 
+namespace {
+
+std::size_t KbInBytes(long long kb) { return kb > 0 ? static_cast<std::size_t>(kb) * 1024 : 0; }
+
+}  // namespace
+
+std::size_t ResidentBytes(pid_t pid) { return KbInBytes(MemoryOf(pid).rss); }
+
+std::size_t PeakBytes(pid_t pid) { return KbInBytes(MemoryOf(pid).peak); }
+
 Wakeups WakeupsOf(pid_t pid) {
   Wakeups w;
   std::ifstream in(ProcFile(pid, "schedstat"));

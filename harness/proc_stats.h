@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+
 // Sizes in KB (the kernel's kB: 1024 bytes), -1 where /proc has none.
 struct ProcessMemory {
   long long rss = -1;      // VmRSS of /proc/PID/status: resident now
@@ -14,6 +16,9 @@ struct ProcessMemory {
   long long priv = -1;
 };
 ProcessMemory MemoryOf(pid_t pid);
+// Its resident memory now and at the most so far, in bytes; 0 when unread.
+std::size_t ResidentBytes(pid_t pid);
+std::size_t PeakBytes(pid_t pid);
 
 // How many times the process has been put on a CPU, by the scheduler's own
 // counters: the third field of /proc/PID/schedstat (every run, however short),

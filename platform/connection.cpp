@@ -117,10 +117,7 @@ struct InFrame {
 void TakeHelloAnswer() {
   if (!gHelloUnanswered) return;
   gHelloUnanswered = false;
-  if (!gNotes.empty()) {
-    WriteBytes(gNotes);
-    gNotes.clear();
-  }
+  Flush();
   wire::Frame f;
   if (!gReader->Read(f) || f.kind != proto::Kind::Reply) Lost();
 }

@@ -11,9 +11,8 @@
 // The handheld's viewer, given the page's path as its whole command line.
 static const WCHAR kHelpViewer[] = TEXT("\\windows\\peghelp.exe");
 static const WCHAR kHelpCommandLine[] = TEXT("\\windows\\tavro.htm");
-#endif
-
 // Room for the command line, which the call takes writable.
 constexpr int kHelpCommandLineChars = 2 * 260 + 32;
+#endif
 
 #endif

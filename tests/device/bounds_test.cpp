@@ -17,7 +17,6 @@
 #include <map>
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -46,9 +45,6 @@ bool WaitUntil(F&& condition) {
   }
   return true;
 }
-
-// What is resident of a process now, in bytes.
-[[maybe_unused]] std::size_t ResidentBytes(int pid) { return static_cast<std::size_t>(std::max(0LL, MemoryOf(pid).rss)) * 1024; }
 
 JournalEntry Entry(std::string text) {
   JournalEntry e;

@@ -24,10 +24,6 @@
 
 namespace {
 
-// What is resident of a process now, and at the most so far, in bytes.
-[[maybe_unused]] std::size_t ResidentBytes(int pid) { return static_cast<std::size_t>(std::max(0LL, MemoryOf(pid).rss)) * 1024; }
-[[maybe_unused]] std::size_t PeakBytes(int pid) { return static_cast<std::size_t>(std::max(0LL, MemoryOf(pid).peak)) * 1024; }
-
 // Lowers the most resident so far to what is resident now, so VmHWM tells the
 // peak of what follows.
 void ResetPeak(int pid) { std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5"; }

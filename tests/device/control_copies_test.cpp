@@ -6,10 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -68,26 +66,24 @@ class ControlCopies : public ::testing::Test {
   int formPid = 0;
 };
 
-// (a) A person's typing, tap on the check box and pick of a row, then a tap on a
+// A person's typing, tap on the check box and pick of a row, then a tap on a
 // button whose handler reads the form.
 TEST_F(ControlCopies, APersonsInputIsReadByTheButtonHandlerThatFollows) {
   std::string form = StartForm("Typed", " rows 3");
-  device.Must({"type", form, "100", "typed"});
-  device.Must({"button", form, "101"});
-  device.Must({"select", form, "102", "2"});
-  device.Must({"button", form, "104"});
-  device.WaitIdle();
-  EXPECT_EQ(Read(form), "typed|5|1|2");
-
-  device.Must({"type", form, "100", ""});
-  device.Must({"button", form, "101"});
-  device.Must({"select", form, "102", "-1"});
-  device.Must({"button", form, "104"});
-  device.WaitIdle();
-  EXPECT_EQ(Read(form), "|0|0|-1");
+  // Each round flips the check box.
+  auto fillAndRead = [&](const std::string& text, const std::string& row) {
+    device.Must({"type", form, "100", text});
+    device.Must({"button", form, "101"});
+    device.Must({"select", form, "102", row});
+    device.Must({"button", form, "104"});
+    device.WaitIdle();
+    return Read(form);
+  };
+  EXPECT_EQ(fillAndRead("typed", "2"), "typed|5|1|2");
+  EXPECT_EQ(fillAndRead("", "-1"), "|0|0|-1");
 }
 
-// (b), (c) Another program's messages to the form's controls, then a message to
+// Another program's messages to the form's controls, then a message to
 // the form's program that makes it read.
 struct OtherProgramCase {
   const char* what;
@@ -134,8 +130,7 @@ TEST_F(ControlCopies, AnotherProgramsChangeIsReadByTheOwnerItAsksNext) {
 }
 
 // A text read into a short buffer is cut as the device cuts it, the NUL
-// included: the owner's read from its copy and another program's from the
-// device give the same count.
+// included in the buffer's room.
 TEST_F(ControlCopies, AShortBufferCutsTheTextAsTheDeviceDoes) {
   std::string form = StartForm("Short");
   OtherProgram other(device.socket(), static_cast<uint32_t>(std::stoul(form)));
@@ -219,7 +214,7 @@ class SilentKeeper {
     int fd = ConnectToSocket(socket);
     wire::FrameReader reader(fd, proto::kMaxDeviceFrame);
     const std::u16string name = u"keeper";
-    wire::WriteMessage(fd, proto::Hello{proto::kVersion}, RawProgram::Bytes(name));
+    wire::WriteMessage(fd, proto::Hello{proto::kVersion}, RawProgram::Bytes(name + u'\0'));
     uint32_t dialog = 0, button = 0;
     if (!Answer(reader, nullptr)) return 1;
     wire::WriteMessage(fd, proto::KeepControls{});

@@ -6,10 +6,9 @@
 
 const assert = require("node:assert/strict");
 const { test } = require("node:test");
-const { TestDevice } = require("./support/device");
-const { openScreen, until, screenTests } = require("./support/screen");
+const { until, screenTests } = require("./support/screen");
 
-const { browser, withScreen } = screenTests();
+const { withScreen } = screenTests();
 
 const windowCaptioned = (page, text) =>
   page.locator("[data-window]", { has: page.locator(".caption .title", { hasText: new RegExp(`^${text}$`) }) });

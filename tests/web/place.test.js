@@ -8,10 +8,9 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { test } = require("node:test");
-const { TestDevice, binDir } = require("./support/device");
-const { openScreen, until, installProbe, screenTests } = require("./support/screen");
+const { until, screenTests } = require("./support/screen");
 
-const { browser, withScreen } = screenTests({ probe: true });
+const { withScreen } = screenTests({ probe: true });
 
 // A change elsewhere on the screen, drawn: the keyboard comes and goes.
 async function changeElsewhere(device, page) {

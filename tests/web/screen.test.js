@@ -5,10 +5,10 @@
 
 const assert = require("node:assert/strict");
 const { test } = require("node:test");
-const { TestDevice, binDir } = require("./support/device");
-const { openScreen, until, installProbe, screenTests } = require("./support/screen");
+const { binDir } = require("./support/device");
+const { until, installProbe, screenTests } = require("./support/screen");
 
-const { browser, withScreen } = screenTests();
+const { withScreen } = screenTests();
 
 const menuItem = (page, text) => page.locator("[data-menu-item]", { hasText: new RegExp(`^${text}$`) });
 const windowCaptioned = (page, text) =>

@@ -9,7 +9,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { test } = require("node:test");
 const { TestDevice } = require("./support/device");
-const { openScreen, until, screenTests, openSetup } = require("./support/screen");
+const { until, screenTests, openSetup } = require("./support/screen");
 
 const { browser } = screenTests();
 

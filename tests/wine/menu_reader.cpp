@@ -11,8 +11,6 @@
 
 namespace {
 
-const UINT kGetMenu = 0x01E1;  // MN_GETHMENU: the menu of a popup menu window
-
 std::wstring DescribeItem(HMENU menu, int position) {
   WCHAR text[256] = {};
   MENUITEMINFOW info = {};
@@ -38,7 +36,7 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK MenuReaderHook(int code, WPARA
   const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
   static const UINT kReadMenu = RegisterWindowMessageW(L"TavroReadMenu");
   if (code == HC_ACTION && sent->message == kReadMenu) {
-    HMENU menu = reinterpret_cast<HMENU>(SendMessageW(sent->hwnd, kGetMenu, 0, 0));
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageW(sent->hwnd, MN_GETHMENU, 0, 0));
     std::wstring lines;
     int count = GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) lines += DescribeItem(menu, i);

@@ -57,6 +57,14 @@ std::wstring TextOf(HWND window) {
   return text;
 }
 
+std::wstring SentText(HWND control) {
+  WCHAR text[1024] = {};
+  DWORD_PTR got = 0;
+  SendMessageTimeoutW(control, WM_GETTEXT, sizeof text / sizeof text[0], reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
+                      5000, &got);
+  return text;
+}
+
 std::vector<HWND> TopWindows(const std::wstring& text) {
   Search search = {&text, {}};
   EnumWindows(AddIfText, reinterpret_cast<LPARAM>(&search));
@@ -228,12 +236,9 @@ BOOL CALLBACK FirstStaticText(HWND child, LPARAM lParam) {
   GetClassNameW(child, kind, sizeof kind / sizeof kind[0]);
   std::wstring* text = reinterpret_cast<std::wstring*>(lParam);
   if (_wcsicmp(kind, L"Static") != 0) return TRUE;
-  WCHAR buffer[1024] = {};
-  DWORD_PTR got = 0;
-  SendMessageTimeoutW(child, WM_GETTEXT, sizeof buffer / sizeof buffer[0], reinterpret_cast<LPARAM>(buffer),
-                      SMTO_NORMAL, 5000, &got);
-  if (buffer[0] == 0) return TRUE;
-  *text = buffer;
+  std::wstring read = SentText(child);
+  if (read.empty()) return TRUE;
+  *text = read;
   return FALSE;
 }
 

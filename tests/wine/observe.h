@@ -27,6 +27,9 @@ std::vector<HWND> TopWindows(const std::wstring& text);
 HWND WaitForWindow(const std::wstring& text, DWORD timeoutMs = 15000);
 bool WaitGone(const std::wstring& text, DWORD timeoutMs = 15000);
 std::wstring TextOf(HWND window);
+// A control's text as WM_GETTEXT sent to it answers, which another program's
+// controls answer too (GetWindowTextW does not ask another program).
+std::wstring SentText(HWND control);
 // True once the window's program has handled a message sent to it: it is not stuck.
 bool Answers(HWND window);
 

@@ -76,13 +76,7 @@ std::vector<char> FileBytes(const std::wstring& path) {
   return bytes;
 }
 
-std::wstring ControlText(HWND dialog, int id) {
-  WCHAR text[256] = {};
-  DWORD_PTR got = 0;
-  SendMessageTimeoutW(GetDlgItem(dialog, id), WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000,
-                      &got);
-  return text;
-}
+std::wstring ControlText(HWND dialog, int id) { return SentText(GetDlgItem(dialog, id)); }
 
 void TypeInto(HWND dialog, int id, LPCWSTR text) {
   DWORD_PTR got = 0;
@@ -172,11 +166,13 @@ bool IconAdded(Run& run) {
   return TrayIconWindow() != nullptr || Fail(run, L"the tray shows no icon");
 }
 
-const std::vector<MenuItem> kMenuWithClose = {{103, false, {}, L"About"},     {99, true, {}, L""},
-                                              {102, false, {}, L"Show Calc"}, {104, false, {}, L"Hide Calc"},
-                                              {99, true, {}, L""},           {101, false, {}, L"Close"}};
+// The tray tool's menu for the applet with that title.
+std::vector<MenuItem> TrayMenu(const std::wstring& title) {
+  return {{103, false, {}, L"About"},         {99, true, {}, L""}, {102, false, {}, L"Show " + title},
+          {104, false, {}, L"Hide " + title}, {99, true, {}, L""}, {101, false, {}, L"Close"}};
+}
 
-bool ClickOpensMenu(Run& run) { return OpenTrayMenu(run) && MenuIs(run, kMenuWithClose); }
+bool ClickOpensMenu(Run& run) { return OpenTrayMenu(run) && MenuIs(run, TrayMenu(L"Calc")); }
 
 bool EscClosesMenu(Run& run) {
   PressKey(VK_ESCAPE);
@@ -351,13 +347,7 @@ bool ApplyTestRestartsTool(Run& run) {
   run.tray = FindWindowW(nullptr, run.config.c_str());
   if (IsWindowVisible(run.tray)) return Fail(run, L"the new tool's dialog is shown");
   if (IconShown(old, 1)) return Fail(run, L"the old tool's icon stays");
-  if (!OpenMenuAsShell(run) || !MenuIs(run, {{103, false, {}, L"About"},
-                                          {99, true, {}, L""},
-                                          {102, false, {}, L"Show Pad"},
-                                          {104, false, {}, L"Hide Pad"},
-                                          {99, true, {}, L""},
-                                          {101, false, {}, L"Close"}}))
-    return false;
+  if (!OpenMenuAsShell(run) || !MenuIs(run, TrayMenu(L"Pad"))) return false;
   PressKey(VK_ESCAPE);
   return WaitFor([] { return OpenMenu() == nullptr; }) || Fail(run, L"the menu stays open after Esc");
 }
@@ -386,7 +376,7 @@ BOOL CALLBACK LookForHelp(HWND window, LPARAM lParam) {
   DWORD pid = 0;
   GetWindowThreadProcessId(window, &pid);
   if (pid == look->setup || pid == GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
-  if (TextOf(window).find(L"tavro") == std::wstring::npos) return TRUE;
+  if (TextOf(window).find(L"tavro.htm") == std::wstring::npos) return TRUE;
   look->found = window;
   return FALSE;
 }
